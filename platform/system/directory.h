@@ -1,0 +1,16 @@
+// The working directory and what kind of file system holds a path.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The absolute working directory, "" when it cannot be read (it was removed, say).
+std::string currentDirectory();
+// Makes path the working directory; false when it is not a directory that can be entered.
+bool changeDirectory(const std::string& path);
+// 1 when path lies on a network file system (NFS, SMB/CIFS, a network FUSE mount), 0 when local,
+// -1 when it cannot be told.
+int isRemoteFileSystem(const std::string& path);
+
+}  // namespace platform

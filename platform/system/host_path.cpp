@@ -1,0 +1,71 @@
+#include "platform/system/host_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+// The entry of directory whose name matches component without regard to case, or "" for none.
+std::string findEntry(const std::string& directory, std::string_view component) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()),
+                                          ::closedir);
+  if (!dir) return {};
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (sameIgnoringCase(entry->d_name, component)) return entry->d_name;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string slashPath(std::string_view name) {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string resolvePath(std::string_view name) {
+  const std::string path = slashPath(name);
+  if (path.empty() || exists(path)) return path;
+
+  std::string resolved;
+  std::size_t position = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    position = 1;
+  }
+  while (position <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', position), path.size());
+    const std::string_view component(path.data() + position, slash - position);
+    position = slash + 1;
+    if (component.empty()) continue;
+    std::string candidate = resolved;
+    if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+    const std::string exact = candidate + std::string(component);
+    if (component == "." || component == ".." || exists(exact)) {
+      resolved = exact;
+      continue;
+    }
+    const std::string match = findEntry(resolved, component);
+    if (match.empty()) return path;
+    resolved = candidate + match;
+  }
+  return resolved;
+}
+
+}  // namespace platform

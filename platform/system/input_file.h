@@ -1,0 +1,38 @@
+// A file opened for reading, closed when the object goes. Opened close-on-exec, so a program the
+// reader starts never inherits it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+class InputFile {
+ public:
+  // Opens an existing regular file; nullopt when it cannot be opened or is a directory.
+  static std::optional<InputFile> open(const std::string& path);
+
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Length in bytes when the file was opened.
+  std::int64_t size() const { return size_; }
+  // Reads up to buffer.size() bytes from the current position; 0 at the end, -1 on an error.
+  std::ptrdiff_t read(std::span<char> buffer);
+  // Reads up to buffer.size() bytes at offset without moving the position; -1 on an error.
+  std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset);
+  bool seek(std::int64_t offset);
+
+ private:
+  InputFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/system/process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/system/program_search.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// Sets the dispositions a waiting parent needs and puts the old ones back when it goes.
+class WaitingDispositions {
+ public:
+  WaitingDispositions() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &interrupt_);
+    ::sigaction(SIGQUIT, &ignore, &quit_);
+    // An inherited "ignore" for SIGCHLD would make the kernel reap the child before waitpid sees it.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(SIGCHLD, &standard, &child_);
+  }
+  ~WaitingDispositions() {
+    ::sigaction(SIGINT, &interrupt_, nullptr);
+    ::sigaction(SIGQUIT, &quit_, nullptr);
+    ::sigaction(SIGCHLD, &child_, nullptr);
+  }
+  WaitingDispositions(const WaitingDispositions&) = delete;
+  WaitingDispositions& operator=(const WaitingDispositions&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction quit_ {};
+  struct sigaction child_ {};
+};
+
+// The child starts with SIGINT and SIGQUIT at their defaults and with the caller's signal mask.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGCHLD);
+    ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+int waitForChild(pid_t child) {
+  int status = 0;
+  for (;;) {
+    const pid_t ended = ::waitpid(child, &status, 0);
+    if (ended == child) break;
+    if (ended < 0 && errno != EINTR) return 255;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 255;
+}
+
+}  // namespace
+
+int runProgram(const std::string& path, const std::vector<std::string>& argv) {
+  if (path.empty()) return CouldNotStart;
+  std::vector<char*> arguments;
+  arguments.reserve(argv.size() + 1);
+  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+  if (arguments.empty()) arguments.push_back(const_cast<char*>(path.c_str()));
+  arguments.push_back(nullptr);
+
+  const WaitingDispositions dispositions;
+  const SpawnAttributes attributes;
+  pid_t child = 0;
+  // posix_spawn reports a failed exec as its own result, so "could not start" is told apart from
+  // a program that started and failed.
+  if (::posix_spawn(&child, path.c_str(), nullptr, attributes.get(), arguments.data(), environ) != 0) {
+    return CouldNotStart;
+  }
+  return waitForChild(child);
+}
+
+int runCommandLine(const std::string& interpreter, const std::string& line) {
+  std::optional<std::string> path;
+  if (interpreter.find('/') != std::string::npos) {
+    path = interpreter;
+  } else {
+    const char* pathVar = std::getenv("PATH");
+    path = findOnPath(interpreter, pathVar ? pathVar : "", "");
+  }
+  if (!path) return CouldNotStart;
+  return runProgram(*path, {interpreter, "-c", line});
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Starting another program on the terminal and waiting for it to end. The child gets our standard
+// input, output and error and our environment; descriptors opened close-on-exec stay behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What runProgram and runCommandLine give when the program could not be started at all.
+inline constexpr int CouldNotStart = -1;
+
+// Runs the program at path (no search) with argv, argv[0] included, and waits for it. While it
+// runs, SIGINT and SIGQUIT are ignored here and left to the child, as a shell does for a command
+// it waits for, so a Ctrl+C meant for the child does not end the caller. Returns the child's exit
+// status, 128 + the signal number when a signal ended it, 255 when its end could not be learnt, or
+// CouldNotStart.
+int runProgram(const std::string& path, const std::vector<std::string>& argv);
+
+// Runs line as `interpreter -c line` and waits for it. An interpreter named without a "/" is
+// looked for on $PATH but never in the current directory.
+int runCommandLine(const std::string& interpreter, const std::string& line);
+
+// The seam for code that starts programs, so that a test can record the tries instead.
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  virtual int runProgram(const std::string& path, const std::vector<std::string>& argv) = 0;
+  virtual int runCommandLine(const std::string& interpreter, const std::string& line) = 0;
+};
+
+// Starts real processes.
+class HostProcessRunner final : public ProcessRunner {
+ public:
+  int runProgram(const std::string& path, const std::vector<std::string>& argv) override {
+    return platform::runProgram(path, argv);
+  }
+  int runCommandLine(const std::string& interpreter, const std::string& line) override {
+    return platform::runCommandLine(interpreter, line);
+  }
+};
+
+}  // namespace platform

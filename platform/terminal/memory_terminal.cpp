@@ -1,0 +1,86 @@
+#include "platform/terminal/memory_terminal.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/terminal/key_codes.h"
+
+namespace platform {
+
+void MemoryTerminal::refreshRows(const ScreenImage& image, int first, int count) {
+  for (int row = std::max(first, 0); row < std::min(first + count, ScreenRows); ++row) {
+    const auto begin = image.bytes.begin() + static_cast<std::ptrdiff_t>(ScreenImage::offset(row, 0));
+    std::copy(begin, begin + 2 * ScreenColumns,
+              display_.bytes.begin() + static_cast<std::ptrdiff_t>(ScreenImage::offset(row, 0)));
+    refreshed_.push_back(row);
+  }
+}
+
+void MemoryTerminal::setCursorPosition(int row, int column) {
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void MemoryTerminal::setCursorShape(CursorShape shape) { cursorShape_ = shape; }
+
+void MemoryTerminal::clearScreen() {
+  for (int cell = 0; cell < ScreenCells; ++cell) {
+    display_.bytes[2 * cell] = ' ';
+    display_.bytes[2 * cell + 1] = 0x07;
+  }
+}
+
+int MemoryTerminal::readKey() {
+  if (!typedAhead_.empty()) {
+    const int code = typedAhead_.front();
+    typedAhead_.pop_front();
+    return code;
+  }
+  if (keys_.empty()) {
+    endRequested_ = true;
+    return 0;
+  }
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+bool MemoryTerminal::keyReady() { return !typedAhead_.empty(); }
+
+void MemoryTerminal::beep() { ++beeps_; }
+
+void MemoryTerminal::waitTicks(int n) { ticksWaited_ += n; }
+
+void MemoryTerminal::pressKeys(std::string_view names) {
+  while (!names.empty()) {
+    const auto space = names.find(' ');
+    const auto name = names.substr(0, space);
+    if (!name.empty()) {
+      const auto code = key::keyFromName(name);
+      if (!code) throw std::invalid_argument("unknown key name: " + std::string(name));
+      keys_.push_back(*code);
+    }
+    if (space == std::string_view::npos) break;
+    names.remove_prefix(space + 1);
+  }
+}
+
+void MemoryTerminal::typeText(std::string_view text) {
+  for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
+}
+
+std::string MemoryTerminal::rowText(int row) const {
+  std::string text(ScreenColumns, ' ');
+  for (int column = 0; column < ScreenColumns; ++column) {
+    text[column] = static_cast<char>(display_.character(row, column));
+  }
+  return text;
+}
+
+std::vector<int> MemoryTerminal::takeRefreshedRows() {
+  std::vector<int> rows;
+  rows.swap(refreshed_);
+  return rows;
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// A terminal held in memory: keys come from a script, refreshed rows land in an image that tests
+// read. When the script runs out, readKey reports an end request, as a hang-up would, so a test
+// that forgets a key ends instead of hanging.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal.h"
+
+namespace platform {
+
+class MemoryTerminal : public Terminal {
+ public:
+  void refreshRows(const ScreenImage& image, int first, int count) override;
+  void setCursorPosition(int row, int column) override;
+  void setCursorShape(CursorShape shape) override;
+  void clearScreen() override;
+  int readKey() override;
+  bool keyReady() override;
+  void beep() override;
+  void waitTicks(int n) override;
+  bool endRequested() const override { return endRequested_; }
+
+  // Keys to deliver, in order. pressKeys takes names separated by spaces: "Down Down Enter y".
+  void pressKey(int code) { keys_.push_back(code); }
+  void pressKeys(std::string_view names);
+  void typeText(std::string_view text);
+  // Keys that arrive while the program is busy: keyReady sees them, so a flush drops them.
+  void typeAhead(int code) { typedAhead_.push_back(code); }
+
+  const ScreenImage& display() const { return display_; }
+  // The characters of one displayed row, 80 bytes, as CP437.
+  std::string rowText(int row) const;
+  int beeps() const { return beeps_; }
+  int keysLeft() const { return static_cast<int>(keys_.size()); }
+  // Rows sent by refreshRows since the last call, in order.
+  std::vector<int> takeRefreshedRows();
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+  CursorShape cursorShape() const { return cursorShape_; }
+  int ticksWaited() const { return ticksWaited_; }
+
+ private:
+  ScreenImage display_;
+  std::deque<int> keys_;
+  std::deque<int> typedAhead_;
+  std::vector<int> refreshed_;
+  int beeps_ = 0;
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  CursorShape cursorShape_ = CursorShape::Normal;
+  int ticksWaited_ = 0;
+  bool endRequested_ = false;
+};
+
+}  // namespace platform

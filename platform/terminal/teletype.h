@@ -1,0 +1,81 @@
+// The quiz's terminal: a PC teletype on the terminal's normal screen. Characters show as their code
+// page 437 glyphs, line feed and carriage return act as the BIOS teletype makes them act (line feed
+// down, carriage return to column 1, no output post-processing), the screen is cleared and the
+// cursor moved only on request, keys are awaited in raw mode and lines read with the terminal's own
+// echo and editing. No byte of quiz text reaches the terminal as a control code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+inline constexpr int TeletypeRows = 25;
+inline constexpr int TeletypeColumns = 80;
+
+class Teletype {
+ public:
+  virtual ~Teletype() = default;
+
+  // Writes one character as the BIOS teletype does: bell (07h), backspace (08h), line feed (0Ah)
+  // and carriage return (0Dh) act; every other byte shows as its glyph and moves the cursor on, to
+  // the start of the next row after column 80.
+  virtual void putCharacter(std::uint8_t byte) = 0;
+  // Blanks the screen and puts the cursor at row 1, column 1.
+  virtual void clearScreen() = 0;
+  // Moves the cursor to row, column, counted from 1 and held within 25 x 80.
+  virtual void moveCursor(int row, int column) = 0;
+
+  // Waits for one key and drops it. False when input has ended instead: Ctrl+C typed or the input
+  // closed.
+  virtual bool waitAnyKey() = 0;
+  // Reads one typed line, echoed and editable; Enter ends it and leaves the cursor at column 1 of
+  // the next row. Characters past maxLength are dropped. Typed characters come back as CP437 bytes.
+  // nullopt when input has ended instead, as for waitAnyKey.
+  virtual std::optional<std::string> readLine(std::size_t maxLength) = 0;
+};
+
+// The teletype on file descriptors, normally the standard input and output. Where they are
+// terminals their modes are changed for the quiz and put back by the destructor, and also when
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or a crash ends the program; those signals then end it as they
+// would have. Only one may exist at a time.
+class TerminalTeletype final : public Teletype {
+ public:
+  // unicodeGlyphs: write glyphs as UTF-8; otherwise as plain ASCII stand-ins.
+  TerminalTeletype(int in, int out, bool unicodeGlyphs);
+  ~TerminalTeletype() override;
+  TerminalTeletype(const TerminalTeletype&) = delete;
+  TerminalTeletype& operator=(const TerminalTeletype&) = delete;
+
+  void putCharacter(std::uint8_t byte) override;
+  void clearScreen() override;
+  void moveCursor(int row, int column) override;
+  bool waitAnyKey() override;
+  std::optional<std::string> readLine(std::size_t maxLength) override;
+
+ private:
+  void writeGlyph(std::uint8_t byte);
+  void flush();
+  // One byte of non-terminal input, or -1 at its end.
+  int nextInputByte();
+  bool dropKeyFromTerminal();
+  std::optional<std::string> readTerminalLine(std::size_t maxLength);
+  std::optional<std::string> readPlainLine(std::size_t maxLength);
+
+  int in_;
+  int out_;
+  bool unicodeGlyphs_;
+  bool inIsTerminal_ = false;
+  int column_ = 0;
+  std::string output_;
+  std::string input_;
+  std::size_t inputPosition_ = 0;
+};
+
+// The CP437 bytes for text typed as UTF-8: each character that the code page has becomes its byte,
+// any other character a "?", and bytes that are not UTF-8 stay as they are.
+std::string typedTextToCp437(std::string_view typed);
+
+}  // namespace platform

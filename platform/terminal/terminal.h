@@ -1,0 +1,40 @@
+// The one door to the display and the keyboard. The reader draws into a ScreenImage and hands rows
+// of it here; keys come back as the PC key codes (the character, or the scan code + 128). Two back
+// ends: the curses terminal, and an in-memory one that tests script.
+#pragma once
+
+#include "platform/terminal/screen_image.h"
+
+namespace platform {
+
+enum class CursorShape { Hidden, Normal, Block };
+
+// Cell attribute bit that makes a cell blink; the terminal back end blinks such cells itself.
+inline constexpr std::uint8_t BlinkBit = 0x80;
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Shows rows first .. first + count - 1 of image. A count of 0 or less shows nothing.
+  virtual void refreshRows(const ScreenImage& image, int first, int count) = 0;
+  virtual void setCursorPosition(int row, int column) = 0;
+  virtual void setCursorShape(CursorShape shape) = 0;
+  // Blanks the whole display in attribute 07h; the image given to refreshRows is not touched.
+  virtual void clearScreen() = 0;
+
+  // Waits for one key and returns its code, 1 to 255, without the control-key mapping.
+  // Returns 0 only when the program has been asked to end (a signal such as SIGTERM or SIGHUP).
+  virtual int readKey() = 0;
+  // True when a key is waiting; never waits.
+  virtual bool keyReady() = 0;
+
+  virtual void beep() = 0;
+  // Waits n ticks of the PC clock (18.2 a second).
+  virtual void waitTicks(int n) = 0;
+
+  // True when the program has been asked to end from outside (SIGTERM, SIGHUP, SIGINT).
+  virtual bool endRequested() const = 0;
+};
+
+}  // namespace platform

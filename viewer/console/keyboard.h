@@ -1,0 +1,38 @@
+// Keys as the reader's key codes, with the control keys that stand in for the cursor keys, and the
+// refusal beep.
+#pragma once
+
+#include "platform/terminal/key_codes.h"
+#include "platform/terminal/terminal.h"
+
+namespace viewer {
+
+namespace key = platform::key;
+
+class Keyboard {
+ public:
+  explicit Keyboard(platform::Terminal& terminal) : terminal_(terminal) {}
+
+  // Waits for a key, unmapped. 0 when the program has been asked to end.
+  int readKey() { return terminal_.readKey(); }
+  // readKey with Ctrl+C, D, E, J, R, S and X turned into PgDn, Right, Up, Enter, PgUp, Left, Down.
+  int getKey() { return mapControlKey(readKey()); }
+  // Drops the keys typed ahead, then waits for a fresh one: the call for every user decision.
+  int waitKey() {
+    flushKeys();
+    return getKey();
+  }
+  void flushKeys();
+  bool keyReady() { return terminal_.keyReady(); }
+  // The refusal sound; keys typed during it are dropped.
+  void beep();
+  void waitTicks(int n) { terminal_.waitTicks(n); }
+  bool endRequested() const { return terminal_.endRequested(); }
+
+  static int mapControlKey(int code);
+
+ private:
+  platform::Terminal& terminal_;
+};
+
+}  // namespace viewer

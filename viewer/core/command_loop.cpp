@@ -1,0 +1,100 @@
+#include "viewer/core/command_loop.h"
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+
+#include "viewer/core/movement.h"
+#include "viewer/core/page.h"
+
+namespace viewer {
+namespace {
+
+// The document kinds a key serves, as bits.
+enum : unsigned {
+  TextKind = 1u << static_cast<int>(DocKind::Text),
+  ScreenKind = 1u << static_cast<int>(DocKind::Screen),
+  PictureKind = 1u << static_cast<int>(DocKind::Picture),
+  GlossaryKind = 1u << static_cast<int>(DocKind::Glossary),
+  AllKinds = TextKind | ScreenKind | PictureKind | GlossaryKind,
+  AllButPicture = AllKinds & ~PictureKind,
+  Pages = TextKind | GlossaryKind,
+};
+
+struct Binding {
+  std::initializer_list<int> keys;
+  unsigned served;
+  void (*builtin)(Viewer&, int key);
+  std::optional<Command> command;
+  bool asksExit = false;
+};
+
+template <void (*Move)(Viewer&)>
+void move(Viewer& viewer, int) {
+  Move(viewer);
+}
+
+const std::array<Binding, 19> keyTable = {{
+    {{'+'}, TextKind | ScreenKind | GlossaryKind, move<cursorLineDown>, {}},
+    {{'-'}, TextKind | ScreenKind | GlossaryKind, move<cursorLineUp>, {}},
+    {{key::Up}, TextKind | ScreenKind | GlossaryKind, move<previousLink>, {}},
+    {{key::Down}, TextKind | ScreenKind | GlossaryKind, move<nextLink>, {}},
+    {{key::Home}, Pages, move<firstPage>, {}},
+    {{key::End}, Pages, move<endOfDocument>, {}},
+    {{key::PgUp}, Pages, move<previousPage>, {}},
+    {{key::PgDn}, Pages, move<nextPage>, {}},
+    {{'L', 'l'}, AllButPicture, nullptr, Command::Lookup},
+    {{'G', 'g', 'W', 'w'}, AllButPicture, nullptr, Command::WordSelection},
+    {{key::F2}, AllKinds, nullptr, Command::WordList},
+    {{key::F5}, AllButPicture, nullptr, Command::MarkBlock},
+    {{key::F6, 'M', 'm'}, AllKinds, nullptr, Command::Bookmark},
+    {{'P', 'p'}, AllButPicture, nullptr, Command::Print},
+    {{'V', 'v'}, AllKinds, nullptr, Command::PickHistory},
+    {{'E', 'e'}, TextKind, nullptr, Command::Edit},
+    {{'D', 'd'}, AllButPicture, nullptr, Command::DosCommand},
+    {{'C', 'c'}, AllButPicture, nullptr, Command::SettingsScreen},
+    {{'Q', 'q', 'X', 'x', key::AltX}, AllButPicture, nullptr, {}, true},
+}};
+
+const Binding* findBinding(int code) {
+  for (const Binding& binding : keyTable) {
+    for (int k : binding.keys) {
+      if (k == code) return &binding;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool dispatchKey(Viewer& viewer, int code) {
+  const Binding* binding = findBinding(code);
+  const unsigned kind = 1u << static_cast<int>(viewer.currentDocument.kind);
+  if (!binding || (binding->served & kind) == 0) {
+    viewer.keyboard().beep();
+    return false;
+  }
+  if (binding->asksExit) return askKey(viewer.console, viewer.settings.exitPrompt, 'N') == 'Y';
+  if (binding->builtin) {
+    binding->builtin(viewer, code);
+    return false;
+  }
+  const auto hook = viewer.hooks.commands.find(*binding->command);
+  if (hook == viewer.hooks.commands.end() || !hook->second) {
+    viewer.keyboard().beep();
+    return false;
+  }
+  hook->second(viewer, code);
+  return false;
+}
+
+LoopEnd commandLoop(Viewer& viewer) {
+  viewer.screen().refreshAll();
+  for (;;) {
+    const int code = viewer.keyboard().waitKey();
+    if (viewer.keyboard().endRequested()) return LoopEnd::EndRequested;
+    if (dispatchKey(viewer, code)) return LoopEnd::ExitConfirmed;
+  }
+}
+
+}  // namespace viewer

@@ -1,0 +1,15 @@
+// The command loop: one key, one command, until the exit question is answered Y.
+#pragma once
+
+#include "viewer/core/viewer.h"
+
+namespace viewer {
+
+enum class LoopEnd { ExitConfirmed, EndRequested };
+
+LoopEnd commandLoop(Viewer& viewer);
+// Acts on one key as the key table says; a key that means nothing here beeps. True when the key
+// was an exit key and the exit question was answered Y.
+bool dispatchKey(Viewer& viewer, int key);
+
+}  // namespace viewer

@@ -1,0 +1,53 @@
+// What the core cannot do itself, filled in by the program from the feature subsystems (settings,
+// user files, glossary, pictures, outside programs) and by tests with fakes. An empty entry means
+// the feature is not there: its key or link is refused with a beep.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "viewer/core/open_document.h"
+
+namespace viewer {
+
+struct Viewer;
+
+// The command keys that belong to other subsystems.
+enum class Command {
+  Lookup,          // L
+  WordSelection,   // G, W
+  WordList,        // F2
+  MarkBlock,       // F5
+  Bookmark,        // F6, M
+  Print,           // P
+  PickHistory,     // V
+  Edit,            // E
+  DosCommand,      // D
+  SettingsScreen,  // C
+};
+
+using Action = std::function<void(Viewer&)>;
+// A command key's action; it gets the key that was pressed.
+using KeyAction = std::function<void(Viewer&, int key)>;
+// A link target that acts instead of opening a document: "FLAG:", "TEL:", "DOS", "G".
+using LinkAction = std::function<void(Viewer&, const std::string& argument)>;
+
+struct Hooks {
+  // Start-up and shutdown steps.
+  Action loadSettings;
+  Action saveSettings;
+  Action loadGlossary;
+  // Logs the current document with the event that led to it ("BOOT", a key name...).
+  std::function<void(Viewer&, std::string_view event)> writeTrackRecord;
+
+  EntryBuilder buildEntryDocument;
+  std::map<std::string, LinkAction, std::less<>> linkActions;
+  std::map<Command, KeyAction> commands;
+
+  // Pictures: whether a target names one, and showing it as the new document.
+  std::function<bool(std::string_view target)> isPictureName;
+};
+
+}  // namespace viewer

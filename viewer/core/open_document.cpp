@@ -1,0 +1,119 @@
+#include "viewer/core/open_document.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+#include "platform/system/host_path.h"
+#include "platform/system/input_file.h"
+
+namespace viewer {
+namespace {
+
+constexpr std::int64_t ScreenImageBytes = static_cast<std::int64_t>(platform::ScreenBytes);
+
+std::optional<platform::InputFile> openByName(const std::string& name) {
+  return platform::InputFile::open(platform::resolvePath(name));
+}
+
+// Whether a screen cell's character counts as blank when finding where a row's text ends.
+bool blankCell(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
+
+}  // namespace
+
+MessageId buildTextLines(const LineReader::Source& source, LineStore& lines) {
+  try {
+    LineReader reader(source);
+    int length = 0;
+    int stored = 0;
+    while (reader.next(lines.reserveLine(), length, stored)) lines.commitLine(stored);
+    if (reader.failed()) return ReadError;
+    return lines.empty() ? EmptyFile : Ok;
+  } catch (const std::bad_alloc&) {
+    return NotEnoughMemory;
+  }
+}
+
+MessageId buildScreenLines(const LineReader::Source& source, LineStore& lines,
+                           platform::ScreenImage& image) {
+  platform::ScreenImage read;
+  std::size_t got = 0;
+  while (got < read.bytes.size()) {
+    const std::ptrdiff_t n = source(std::span<char>(reinterpret_cast<char*>(read.bytes.data()) + got,
+                                                    read.bytes.size() - got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got != read.bytes.size()) return ReadError;
+
+  try {
+    for (int row = 0; row < platform::ScreenRows; ++row) {
+      int n = platform::ScreenColumns;
+      while (n > 0 && blankCell(read.character(row, n - 1))) --n;
+      char* text = lines.reserveLine();
+      for (int column = 0; column < n; ++column) {
+        const std::uint8_t c = read.character(row, column);
+        text[column] = static_cast<char>(c == 0x00 || c == 0xFF ? ' ' : c);
+      }
+      text[n] = '\r';
+      text[n + 1] = '\n';
+      lines.commitLine(n + 2);
+    }
+  } catch (const std::bad_alloc&) {
+    return NotEnoughMemory;
+  }
+  image = read;
+  return Ok;
+}
+
+MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
+                       const EntryBuilder& buildEntry) {
+  LineStore lines;
+  platform::ScreenImage image;
+  DocKind kind = DocKind::Text;
+
+  if (kindWanted == DocKind::Glossary) {
+    if (!buildEntry) return IndexNotAvailable;
+    if (const MessageId id = buildEntry(name, lines); id != Ok) return id;
+    kind = DocKind::Glossary;
+  } else {
+    auto file = openByName(name);
+    std::string second;
+    if (!file && fallbackPath(name, second)) {
+      file = openByName(second);
+      if (file) name = second;
+    }
+    if (!file) return FileNotFound;
+
+    const auto source = [&file](std::span<char> buffer) { return file->read(buffer); };
+    const MessageId id = file->size() == ScreenImageBytes ? buildScreenLines(source, lines, image)
+                                                          : buildTextLines(source, lines);
+    if (id != Ok) return id;
+    kind = file->size() == ScreenImageBytes ? DocKind::Screen : DocKind::Text;
+  }
+
+  document.lines = std::move(lines);
+  if (kind == DocKind::Screen) document.loadedImage = image;
+  document.kind = kind;
+  document.path = std::move(name);
+  return Ok;
+}
+
+bool fallbackPath(std::string_view name, std::string& out) {
+  if (name.find_first_of(":\\/") != std::string_view::npos) return false;
+  const std::size_t stem = std::min(name.find('.'), name.size());
+  if (stem < 3) return false;
+  out = std::string(name.substr(0, 3)) + "/" + std::string(name);
+  return true;
+}
+
+std::string_view pathTail(std::string_view path) {
+  if (path.empty()) return "[NULL]";
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator != std::string_view::npos) return path.substr(separator + 1);
+  const std::size_t colon = path.rfind(':');
+  if (colon != std::string_view::npos) return path.substr(colon + 1);
+  return path;
+}
+
+}  // namespace viewer

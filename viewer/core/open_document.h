@@ -1,0 +1,36 @@
+// Opening a document: a file of exactly 4000 bytes is a screen image, any other file is text; a
+// name not found is looked for once more in the folder named by its first three letters.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "viewer/console/messages.h"
+#include "viewer/core/document.h"
+#include "viewer/core/line_reader.h"
+
+namespace viewer {
+
+// Makes the lines of the glossary entry for word into lines, and leaves the key found in word.
+using EntryBuilder = std::function<MessageId(std::string& word, LineStore& lines)>;
+
+// Replaces the content of document by the file name (or, for DocKind::Glossary, the glossary entry
+// for the word name, through buildEntry). The cursor, the page and the link are left for the page
+// display to set. On any failure the document stays exactly as it was.
+MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
+                       const EntryBuilder& buildEntry = {});
+
+// The lines of a text file, or of a screen image (whose bytes go to image).
+MessageId buildTextLines(const LineReader::Source& source, LineStore& lines);
+MessageId buildScreenLines(const LineReader::Source& source, LineStore& lines,
+                           platform::ScreenImage& image);
+
+// The second place to look for name: CHA/CHAPTER.TXT for CHAPTER.TXT. None for a name holding a
+// colon or a path separator, or whose part before the first full stop is shorter than 3 letters.
+bool fallbackPath(std::string_view name, std::string& out);
+
+// The last component of path (after the last slash, backslash or colon), "[NULL]" when empty.
+std::string_view pathTail(std::string_view path);
+
+}  // namespace viewer

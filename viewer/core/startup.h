@@ -1,0 +1,25 @@
+// From the first document on screen to the clean way out.
+#pragma once
+
+#include <string>
+
+#include "viewer/core/viewer.h"
+
+namespace viewer {
+
+// Records the start directory, builds the user-file paths, runs the start-up steps of the other
+// subsystems, opens and draws the first document. Ends the program (ProgramExit) when it cannot.
+void startUp(Viewer& viewer, const std::string& name);
+
+// Back to the start directory, the settings saved, the screen cleared with the cursor on row 23;
+// then ends the program with status by throwing ProgramExit.
+[[noreturn]] void leaveProgram(Viewer& viewer, int status);
+
+// directory + "/" (unless it already ends with one) + name.
+std::string joinPath(const std::string& directory, const std::string& name);
+
+// The whole run after the display check: start-up, the loop, the way out. Returns the exit status;
+// -1 when the run ended because the program was asked to end from outside.
+int runViewer(Viewer& viewer, const std::string& name);
+
+}  // namespace viewer

@@ -1,0 +1,20 @@
+// Finding a text in the lines of a document, letters a to z compared as A to Z and every other
+// byte as it is.
+#pragma once
+
+#include <string_view>
+
+#include "viewer/core/document.h"
+#include "viewer/core/links.h"
+
+namespace viewer {
+
+// The first match at or after column from of line, or in a following line.
+LineSpan findTextForward(const Document& document, std::int32_t line, std::string_view pattern,
+                         int from);
+// The nearest match ending at or before column from of line, or in a preceding line (each from
+// its last stored byte).
+LineSpan findTextBackward(const Document& document, std::int32_t line, std::string_view pattern,
+                          int from);
+
+}  // namespace viewer
