@@ -31,6 +31,7 @@ void MemoryTerminal::clearScreen() {
 }
 
 int MemoryTerminal::readKey() {
+  displaysAtKeys_.push_back(display_);
   if (!typedAhead_.empty()) {
     const int code = typedAhead_.front();
     typedAhead_.pop_front();
@@ -73,6 +74,15 @@ std::string MemoryTerminal::rowText(int row) const {
   std::string text(ScreenColumns, ' ');
   for (int column = 0; column < ScreenColumns; ++column) {
     text[column] = static_cast<char>(display_.character(row, column));
+  }
+  return text;
+}
+
+std::string MemoryTerminal::rowTextAtKey(std::size_t keyIndex, int row) const {
+  std::string text(ScreenColumns, ' ');
+  if (keyIndex >= displaysAtKeys_.size()) return text;
+  for (int column = 0; column < ScreenColumns; ++column) {
+    text[column] = static_cast<char>(displaysAtKeys_[keyIndex].character(row, column));
   }
   return text;
 }

@@ -41,12 +41,17 @@ class MemoryTerminal : public Terminal {
   int cursorColumn() const { return cursorColumn_; }
   CursorShape cursorShape() const { return cursorShape_; }
   int ticksWaited() const { return ticksWaited_; }
+  // What the display showed each time a key was read, oldest first: prompts and message boxes are
+  // read from here, since they are gone once their key has been handled.
+  const std::vector<ScreenImage>& displaysAtKeys() const { return displaysAtKeys_; }
+  std::string rowTextAtKey(std::size_t keyIndex, int row) const;
 
  private:
   ScreenImage display_;
   std::deque<int> keys_;
   std::deque<int> typedAhead_;
   std::vector<int> refreshed_;
+  std::vector<ScreenImage> displaysAtKeys_;
   int beeps_ = 0;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;

@@ -49,7 +49,7 @@ void showMessage(Console& console, std::string_view text) {
   console.keyboard.beep();
   if (console.screen.graphicsMode) return;
 
-  std::string shown(text.substr(0, 80));
+  std::string shown(text);
   const std::size_t room = BoxTextLimit - HitAnyKey.size();
   if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
   shown += HitAnyKey;

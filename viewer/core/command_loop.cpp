@@ -4,8 +4,11 @@
 #include <initializer_list>
 #include <optional>
 
+#include "viewer/core/follow_link.h"
+#include "viewer/core/history.h"
 #include "viewer/core/movement.h"
 #include "viewer/core/page.h"
+#include "viewer/core/search_command.h"
 
 namespace viewer {
 namespace {
@@ -29,12 +32,17 @@ struct Binding {
   bool asksExit = false;
 };
 
+// A command that does not care which of its keys was pressed.
 template <void (*Move)(Viewer&)>
 void move(Viewer& viewer, int) {
   Move(viewer);
 }
 
-const std::array<Binding, 19> keyTable = {{
+const std::array<Binding, 24> keyTable = {{
+    {{key::Enter, key::Right}, AllKinds, move<followLink>, {}},
+    {{key::Escape, key::Left}, AllKinds, move<goBack>, {}},
+    {{key::F1}, AllKinds, move<showHelp>, {}},
+    {{key::CtrlHome}, AllKinds, move<goStart>, {}},
     {{'+'}, TextKind | ScreenKind | GlossaryKind, move<cursorLineDown>, {}},
     {{'-'}, TextKind | ScreenKind | GlossaryKind, move<cursorLineUp>, {}},
     {{key::Up}, TextKind | ScreenKind | GlossaryKind, move<previousLink>, {}},
@@ -43,6 +51,7 @@ const std::array<Binding, 19> keyTable = {{
     {{key::End}, Pages, move<endOfDocument>, {}},
     {{key::PgUp}, Pages, move<previousPage>, {}},
     {{key::PgDn}, Pages, move<nextPage>, {}},
+    {{'F', 'f', 'B', 'b'}, Pages, searchCommand, {}},
     {{'L', 'l'}, AllButPicture, nullptr, Command::Lookup},
     {{'G', 'g', 'W', 'w'}, AllButPicture, nullptr, Command::WordSelection},
     {{key::F2}, AllKinds, nullptr, Command::WordList},

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "viewer/core/links.h"
 #include "viewer/core/open_document.h"
 
 namespace viewer {
@@ -46,8 +47,15 @@ struct Hooks {
   std::map<std::string, LinkAction, std::less<>> linkActions;
   std::map<Command, KeyAction> commands;
 
-  // Pictures: whether a target names one, and showing it as the new document.
+  // Pictures: whether a target names one; showing it as the new document with the given hot spot
+  // current (false when it could not be shown: the failure has been reported); the index of the
+  // current hot spot; putting the text screen back after a picture.
   std::function<bool(std::string_view target)> isPictureName;
+  std::function<bool(Viewer&, const std::string& path, int region)> showPicture;
+  std::function<int(const Viewer&)> pictureRegionIndex;
+  Action leavePictureMode;
+  // The current hot spot's link taken apart; false when there is none.
+  std::function<bool(Viewer&, LinkParts&)> pictureLink;
 };
 
 }  // namespace viewer

@@ -7,6 +7,7 @@
 #include "platform/terminal/terminal.h"
 #include "viewer/console/messages.h"
 #include "viewer/core/document.h"
+#include "viewer/core/history.h"
 #include "viewer/core/hooks.h"
 #include "viewer/core/settings.h"
 
@@ -32,6 +33,7 @@ struct Viewer {
   Document currentDocument;
   LinkHighlight linkHighlight;
   std::string searchPattern;
+  History history;
 
   // The directory the reader started in (its own files live there) and that of the document.
   std::string startDir;
@@ -46,6 +48,7 @@ struct Viewer {
   Hooks hooks;
 
   Screen& screen() { return console.screen; }
+  const Screen& screen() const { return console.screen; }
   Keyboard& keyboard() { return console.keyboard; }
   const Delimiters& delimiters() const { return settings.delimiters; }
 };

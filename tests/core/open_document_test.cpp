@@ -1,0 +1,127 @@
+#include "viewer/core/open_document.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_directory.h"
+
+namespace viewer {
+namespace {
+
+using testing_support::TempDirectory;
+
+std::string screenImageBytes() {
+  std::string bytes(4000, '\0');
+  for (int cell = 0; cell < 2000; ++cell) bytes[2 * cell + 1] = 0x1E;
+  const std::string title = "Hello <START.TXT>";
+  for (std::size_t i = 0; i < title.size(); ++i) bytes[2 * (80 * 2 + 5 + i)] = title[i];
+  bytes[2 * (80 * 3 + 0)] = 'A';
+  bytes[2 * (80 * 3 + 1)] = '\xFF';
+  bytes[2 * (80 * 3 + 2)] = '\0';
+  bytes[2 * (80 * 3 + 3)] = 'B';
+  return bytes;
+}
+
+TEST(OpenDocument, TextFileBecomesTextLines) {
+  TempDirectory dir;
+  dir.write("A.TXT", "one\r\ntwo\r\n");
+  Document d;
+  ASSERT_EQ(openDocument(d, "A.TXT", DocKind::Text), Ok);
+  EXPECT_EQ(d.kind, DocKind::Text);
+  EXPECT_EQ(d.path, "A.TXT");
+  ASSERT_EQ(d.lines.count(), 2);
+  EXPECT_EQ(d.line(1).text, "two\r\n");
+}
+
+TEST(OpenDocument, AnyFileOfExactly4000BytesIsAScreenImage) {
+  TempDirectory dir;
+  dir.write("PICTURE.DAT", screenImageBytes());
+  Document d;
+  ASSERT_EQ(openDocument(d, "PICTURE.DAT", DocKind::Text), Ok);
+  EXPECT_EQ(d.kind, DocKind::Screen);
+  ASSERT_EQ(d.lines.count(), 25);
+  EXPECT_EQ(d.line(0).length, 0);
+  EXPECT_EQ(d.line(0).text, "\r\n");
+  EXPECT_EQ(d.line(2).text, "     Hello <START.TXT>\r\n");
+  // 00h and FFh inside a row read as spaces.
+  EXPECT_EQ(d.line(3).text, "A  B\r\n");
+  EXPECT_EQ(d.loadedImage.attribute(0, 0), 0x1E);
+}
+
+TEST(OpenDocument, FailuresLeaveTheDocumentAsItWas) {
+  TempDirectory dir;
+  dir.write("GOOD.TXT", "kept\r\n");
+  dir.write("EMPTY.TXT", "");
+  dir.write("EOF.TXT", "\x1A rest");
+  dir.makeDirectory("FOLDER.TXT");
+  Document d;
+  ASSERT_EQ(openDocument(d, "GOOD.TXT", DocKind::Text), Ok);
+  struct Failure {
+    const char* name;
+    MessageId id;
+  };
+  for (const Failure& f : {Failure{"MISSING.TXT", FileNotFound}, Failure{"EMPTY.TXT", EmptyFile},
+                           Failure{"EOF.TXT", EmptyFile}, Failure{"FOLDER.TXT", FileNotFound},
+                           Failure{"", FileNotFound}}) {
+    EXPECT_EQ(openDocument(d, f.name, DocKind::Text), f.id) << f.name;
+    EXPECT_EQ(d.path, "GOOD.TXT");
+    ASSERT_EQ(d.lines.count(), 1);
+    EXPECT_EQ(d.line(0).text, "kept\r\n");
+  }
+}
+
+TEST(OpenDocument, UnreadableFileIsNotFound) {
+  TempDirectory dir;
+  dir.write("SECRET.TXT", "x\r\n");
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::filesystem::permissions(dir.path() + "/SECRET.TXT", std::filesystem::perms::none);
+  Document d;
+  EXPECT_EQ(openDocument(d, "SECRET.TXT", DocKind::Text), FileNotFound);
+}
+
+TEST(OpenDocument, DosNamesFindFilesWhateverTheirCase) {
+  TempDirectory dir;
+  dir.write("books/history/chapter2.txt", "found\r\n");
+  Document d;
+  ASSERT_EQ(openDocument(d, "BOOKS\\HISTORY\\CHAPTER2.TXT", DocKind::Text), Ok);
+  EXPECT_EQ(d.line(0).text, "found\r\n");
+  EXPECT_EQ(d.path, "BOOKS\\HISTORY\\CHAPTER2.TXT");
+}
+
+TEST(OpenDocument, MissingNameIsLookedForInItsThreeLetterFolder) {
+  TempDirectory dir;
+  dir.write("CHA/CHAPTER.TXT", "in the folder\r\n");
+  Document d;
+  ASSERT_EQ(openDocument(d, "CHAPTER.TXT", DocKind::Text), Ok);
+  EXPECT_EQ(d.path, "CHA/CHAPTER.TXT");
+}
+
+TEST(FallbackPath, OnlyPlainNamesOfThreeLettersOrMoreHaveOne) {
+  struct Case {
+    const char* name;
+    const char* expected;  // nullptr for none
+  };
+  for (const Case& c : {Case{"CHAPTER.TXT", "CHA/CHAPTER.TXT"}, Case{"ABC", "ABC/ABC"},
+                        Case{"AB.TXT", nullptr}, Case{"SUB\\CHAPTER.TXT", nullptr},
+                        Case{"SUB/CHAPTER.TXT", nullptr}, Case{"C:CHAPTER.TXT", nullptr},
+                        Case{".TXT", nullptr}}) {
+    std::string out;
+    const bool made = fallbackPath(c.name, out);
+    EXPECT_EQ(made, c.expected != nullptr) << c.name;
+    if (c.expected) EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(PathTail, IsTheLastComponent) {
+  EXPECT_EQ(pathTail("C:\\DOCS\\A.TXT"), "A.TXT");
+  EXPECT_EQ(pathTail("C:A.TXT"), "A.TXT");
+  EXPECT_EQ(pathTail("/home/ann/B.TXT"), "B.TXT");
+  EXPECT_EQ(pathTail("PLAIN.TXT"), "PLAIN.TXT");
+  EXPECT_EQ(pathTail(""), "[NULL]");
+}
+
+}  // namespace
+}  // namespace viewer

@@ -1,0 +1,66 @@
+#include "viewer/core/history.h"
+
+#include <new>
+
+#include "viewer/core/navigation.h"
+#include "viewer/core/open_document.h"
+#include "viewer/core/viewer.h"
+
+namespace viewer {
+
+std::optional<HistoryEntry> makeHistoryEntry(const Viewer& viewer) {
+  try {
+    const Document& d = viewer.currentDocument;
+    HistoryEntry entry;
+    entry.kind = d.kind;
+    entry.directory = viewer.currentDir;
+    entry.path = d.path;
+    if (d.kind == DocKind::Picture) {
+      entry.lineIndex = viewer.hooks.pictureRegionIndex ? viewer.hooks.pictureRegionIndex(viewer) : -1;
+    } else {
+      entry.lineIndex = d.cursorLine;
+      entry.linkStart = d.linkStart;
+      entry.linkEnd = d.linkEnd;
+      entry.cursorActive = d.cursorActive;
+    }
+    return entry;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+void goBack(Viewer& viewer) {
+  if (viewer.history.empty()) {
+    viewer.keyboard().beep();
+    return;
+  }
+  const HistoryEntry h = viewer.history.top();
+  // Directories are told apart by their exact names: letter case matters on this file system.
+  const bool directoryChanges = h.directory != viewer.currentDir;
+  if (directoryChanges) {
+    if (!setDriveAndDirectory(h.directory)) {
+      showMessage(viewer.console, h.directory, NoSuchDirectory);
+      return;
+    }
+    viewer.currentDir = h.directory;
+  }
+
+  if (isPictureName(viewer, h.path)) {
+    if (!viewer.hooks.showPicture || !viewer.hooks.showPicture(viewer, h.path, h.lineIndex)) return;
+    if (directoryChanges) loadGlossary(viewer);
+    viewer.history.pop();
+    writeTrackRecord(viewer, "Left");
+    return;
+  }
+
+  const MessageId id = openDocument(viewer.currentDocument, h.path, h.kind, viewer.hooks.buildEntryDocument);
+  if (id != Ok) {
+    showMessage(viewer.console, h.path, id);
+    return;
+  }
+  if (directoryChanges) loadGlossary(viewer);
+  viewer.history.pop();
+  showAndTrack(viewer, {}, h.lineIndex, h.linkStart, h.linkEnd, h.cursorActive, "Left");
+}
+
+}  // namespace viewer
