@@ -15,21 +15,19 @@ constexpr char LineFeed = 0x0A;
 constexpr char CarriageReturn = 0x0D;
 constexpr char CtrlZ = 0x1A;
 
-constexpr std::size_t ChunkSize = std::size_t{1} << 20;
-// A line of the full width, the byte after it and the LF after a CR must all be in the buffer.
-constexpr std::size_t Lookahead = WrapWidth + 2;
-// The vector scan may look up to 15 bytes past the data it uses.
-constexpr std::size_t ScanSlack = 16;
+constexpr std::size_t ChunkSize = std::size_t{1} << 21;
 
-[[maybe_unused]] bool isSpecial(char c) { return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ; }
+[[maybe_unused]] bool isSpecial(char c) {
+  return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ;
+}
 
-// Index of the first tab, CR, LF or Ctrl-Z among the first limit bytes, or limit.
-std::size_t findSpecial(const char* data, std::size_t limit) {
-  std::size_t i = 0;
+// Index of the first tab, CR, LF or Ctrl-Z among the first limit bytes, or limit. May read up to
+// 15 bytes past limit.
+inline std::size_t findSpecial(const char* data, std::size_t limit) {
 #if defined(__SSE2__)
   const __m128i tab = _mm_set1_epi8(Tab), lf = _mm_set1_epi8(LineFeed);
   const __m128i cr = _mm_set1_epi8(CarriageReturn), eof = _mm_set1_epi8(CtrlZ);
-  for (; i < limit; i += 16) {
+  for (std::size_t i = 0; i < limit; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, lf)),
                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, eof)));
@@ -38,25 +36,134 @@ std::size_t findSpecial(const char* data, std::size_t limit) {
   }
   return limit;
 #else
+  std::size_t i = 0;
   while (i < limit && !isSpecial(data[i])) ++i;
   return i;
 #endif
 }
 
+// A line end at input[i] (known to be CR or LF): the line ends there with its kept bytes.
+inline LineCut endLine(const char* input, const char* end, std::size_t i, int count, bool expanded,
+                       char* expansion) {
+  LineCut cut{false, i + 1, count, count + 1, expanded};
+  if (input[i] == CarriageReturn && input + i + 1 < end && input[i + 1] == LineFeed) {
+    cut.consumed = i + 2;
+    cut.stored = count + 2;
+  }
+  if (expanded) std::memcpy(expansion + count, input + i, static_cast<std::size_t>(cut.stored - count));
+  return cut;
+}
+
 }  // namespace
 
-LineReader::LineReader(Source source, int width)
-    : source_(std::move(source)), width_(std::clamp(width, 1, WrapWidth)),
-      buffer_(ChunkSize + Lookahead + ScanSlack) {}
+LineCut cutDisplayLine(const char* input, const char* end, int width, char* expansion) {
+  int count = 0;
+  std::size_t i = 0;
+  bool expanded = false;
+  const std::size_t available = static_cast<std::size_t>(end - input);
 
-// Makes at least Lookahead bytes available unless the source has ended. False when none are left.
+  while (count < width) {
+    const std::size_t room = std::min(static_cast<std::size_t>(width - count), available - i);
+    const std::size_t plain = findSpecial(input + i, room);
+    if (expanded) std::memcpy(expansion + count, input + i, plain);
+    count += static_cast<int>(plain);
+    i += plain;
+    if (count == width) break;  // the line is full
+    if (i == available) {       // the end of the input
+      if (count == 0) return {true, i, 0, 0, false};
+      return {false, i, count, count, expanded};
+    }
+
+    const char c = input[i];
+    if (c == CarriageReturn || c == LineFeed) return endLine(input, end, i, count, expanded, expansion);
+    ++i;
+    if (c == CtrlZ) {
+      if (count == 0) return {true, i, 0, 0, false};
+      return {false, i, count, count, expanded};
+    }
+    // A tab: from here on the line's text differs from its bytes.
+    if (!expanded) {
+      std::memcpy(expansion, input, static_cast<std::size_t>(count));
+      expanded = true;
+    }
+    const int spaces = std::min(TabWidth - count % TabWidth, width - count);
+    std::memset(expansion + count, ' ', static_cast<std::size_t>(spaces));
+    count += spaces;
+  }
+
+  // Full: its own line end may follow at once; otherwise the last word moves on to the next line,
+  // after the last space, unless there is no space to break at.
+  if (i < available && (input[i] == CarriageReturn || input[i] == LineFeed)) {
+    return endLine(input, end, i, count, expanded, expansion);
+  }
+  const char* text = expanded ? expansion : input;
+  if (text[count - 1] != ' ') {
+    for (int p = count - 2; p >= 0; --p) {
+      if (text[p] == ' ') {
+        // The characters after the space are the last input bytes read: no tab follows the
+        // last space, so they stand in the input as they do in the line.
+        const int carried = count - p - 1;
+        return {false, i - static_cast<std::size_t>(carried), p + 1, p + 1, expanded};
+      }
+    }
+  }
+  return {false, i, count, count, expanded};
+}
+
+bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint) {
+  char expansion[MaxStoredBytes];
+  std::size_t capacity = std::clamp<std::size_t>(sizeHint + 2 * LineLookahead, 4096, ChunkSize);
+  char* block = lines.beginSourceBlock(capacity);
+  std::size_t start = 0;
+  std::size_t filled = 0;
+  bool atEnd = false;
+  bool failed = false;
+
+  for (;;) {
+    if (filled - start < LineLookahead && !atEnd) {
+      if (capacity - filled < LineLookahead) {
+        // Too little room for the next line: it starts a new block, taking the bytes read so far.
+        capacity = ChunkSize;
+        char* next = lines.beginSourceBlock(capacity);
+        std::memcpy(next, block + start, filled - start);
+        filled -= start;
+        start = 0;
+        block = next;
+      }
+      while (filled - start < LineLookahead && !atEnd) {
+        const std::ptrdiff_t n = source(std::span<char>(block + filled, capacity - filled));
+        if (n <= 0) {
+          atEnd = true;
+          failed = n < 0;
+        } else {
+          filled += static_cast<std::size_t>(n);
+        }
+      }
+    }
+    const LineCut cut = cutDisplayLine(block + start, block + filled, WrapWidth, expansion);
+    if (cut.endOfText) break;
+    if (cut.expanded) {
+      lines.append(std::string_view(expansion, static_cast<std::size_t>(cut.stored)));
+    } else {
+      lines.appendSlice(block + start, cut.stored);
+    }
+    start += cut.consumed;
+  }
+  return !failed;
+}
+
+LineReader::LineReader(ByteSource source, int width)
+    : source_(std::move(source)), width_(std::clamp(width, 1, WrapWidth)),
+      buffer_(ChunkSize + LineLookahead + BlockSlack) {}
+
+// Makes at least LineLookahead bytes available unless the source has ended.
 bool LineReader::refill() {
-  if (end_ - position_ >= Lookahead || atEnd_) return position_ < end_;
+  if (end_ - position_ >= LineLookahead || atEnd_) return position_ < end_;
   std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
   end_ -= position_;
   position_ = 0;
-  while (end_ < Lookahead && !atEnd_) {
-    const std::ptrdiff_t n = source_(std::span<char>(buffer_.data() + end_, ChunkSize + Lookahead - end_));
+  while (end_ < LineLookahead && !atEnd_) {
+    const std::ptrdiff_t n = source_(std::span<char>(buffer_.data() + end_, ChunkSize + LineLookahead - end_));
     if (n <= 0) {
       atEnd_ = true;
       failed_ = n < 0;
@@ -68,82 +175,18 @@ bool LineReader::refill() {
 }
 
 bool LineReader::next(char* out, int& length, int& stored) {
-  int count = carried_;
-  std::memcpy(out, carry_.data(), static_cast<std::size_t>(carried_));
-  carried_ = 0;
-
-  while (count < width_) {
-    if (!refill()) {
-      if (count == 0) return false;
-      length = stored = count;
-      return true;
-    }
-    const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(width_ - count), end_ - position_);
-    const std::size_t plain = findSpecial(buffer_.data() + position_, room);
-    std::memcpy(out + count, buffer_.data() + position_, plain);
-    count += static_cast<int>(plain);
-    position_ += plain;
-    if (plain == room) continue;
-
-    const char c = buffer_[position_++];
-    switch (c) {
-      case CtrlZ:
-        if (count == 0) return false;
-        length = stored = count;
-        return true;
-      case Tab: {
-        const int spaces = std::min(TabWidth - count % TabWidth, width_ - count);
-        std::memset(out + count, ' ', static_cast<std::size_t>(spaces));
-        count += spaces;
-        break;
-      }
-      case CarriageReturn:
-        length = count;
-        out[count] = CarriageReturn;
-        stored = count + 1;
-        if (position_ < end_ && buffer_[position_] == LineFeed) {
-          out[count + 1] = LineFeed;
-          stored = count + 2;
-          ++position_;
-        }
-        return true;
-      default:  // LineFeed
-        length = count;
-        out[count] = LineFeed;
-        stored = count + 1;
-        return true;
-    }
+  if (!refill()) return false;
+  char expansion[MaxStoredBytes];
+  const LineCut cut = cutDisplayLine(buffer_.data() + position_, buffer_.data() + end_, width_, expansion);
+  if (cut.endOfText) {
+    position_ += cut.consumed;
+    return false;
   }
-
-  length = stored = finishFull(out, count);
-  if (position_ < end_ && (buffer_[position_] == CarriageReturn || buffer_[position_] == LineFeed)) {
-    out[length] = buffer_[position_++];
-    stored = length + 1;
-    if (out[length] == CarriageReturn && position_ < end_ && buffer_[position_] == LineFeed) {
-      out[length + 1] = LineFeed;
-      stored = length + 2;
-      ++position_;
-    }
-  }
+  std::memcpy(out, cut.expanded ? expansion : buffer_.data() + position_, static_cast<std::size_t>(cut.stored));
+  position_ += cut.consumed;
+  length = cut.length;
+  stored = cut.stored;
   return true;
-}
-
-// The line is full. Its own line end may follow at once; otherwise the last word moves on to the
-// next line, after the last space, unless there is no space to break at. Returns the kept count.
-int LineReader::finishFull(char* out, int count) {
-  refill();
-  if (position_ < end_ && (buffer_[position_] == CarriageReturn || buffer_[position_] == LineFeed)) {
-    return count;
-  }
-  if (out[count - 1] == ' ') return count;
-  for (int p = count - 2; p >= 0; --p) {
-    if (out[p] == ' ') {
-      carried_ = count - p - 1;
-      std::memcpy(carry_.data(), out + p + 1, static_cast<std::size_t>(carried_));
-      return p + 1;
-    }
-  }
-  return count;
 }
 
 }  // namespace viewer

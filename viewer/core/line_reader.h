@@ -14,34 +14,58 @@
 
 namespace viewer {
 
+// Reads up to buffer.size() bytes; returns the count, 0 at the end, -1 on an error.
+using ByteSource = std::function<std::ptrdiff_t(std::span<char>)>;
+
+// Input bytes one display line can need: a full line, its CR LF, and the byte after a full line.
+inline constexpr std::size_t LineLookahead = WrapWidth + 2;
+
+// Where the next display line ends in the input.
+struct LineCut {
+  bool endOfText = false;
+  std::size_t consumed = 0;  // input bytes used up; a word carried to the next line is not
+  int length = 0;
+  int stored = 0;
+  bool expanded = false;     // the line held a tab: its text is in the expansion buffer
+};
+
+// Cuts the next display line from the bytes at input, of which at least LineLookahead are there
+// unless the input ends at end. A line holding a tab is written, expanded, to expansion (room for
+// width + 2 bytes); any other line is the first `stored` input bytes as they are. A word carried
+// over to the next line stays in the input, so the next cut starts with it.
+LineCut cutDisplayLine(const char* input, const char* end, int width, char* expansion);
+
+// The display lines of a whole source, appended to lines. sizeHint, the expected size of the source,
+// keeps the store of a small document small. False when the source failed; the lines read until
+// then stand.
+bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
+
+// One display line at a time, for readers that stop before the end of their text.
 class LineReader {
  public:
-  // Reads up to buffer.size() bytes; returns the count, 0 at the end, -1 on an error.
-  using Source = std::function<std::ptrdiff_t(std::span<char>)>;
-
-  explicit LineReader(Source source, int width = WrapWidth);
+  explicit LineReader(ByteSource source, int width = WrapWidth);
 
   // Writes the next display line into out (room for width + 2 bytes): its characters, then its
   // line end. Returns false when the text has no more lines.
   bool next(char* out, int& length, int& stored);
-  // Forgets the word carried over from the last line, as at the start of a new file.
-  void reset() { carried_ = 0; }
   // True when the source reported an error; the lines read so far stand.
   bool failed() const { return failed_; }
+  // Forgets the bytes read ahead, as at the start of a new file.
+  void reset() {
+    position_ = end_ = 0;
+    atEnd_ = failed_ = false;
+  }
 
  private:
   bool refill();
-  int finishFull(char* out, int count);
 
-  Source source_;
+  ByteSource source_;
   int width_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;
   bool failed_ = false;
-  std::array<char, WrapWidth> carry_{};
-  int carried_ = 0;
 };
 
 }  // namespace viewer

@@ -4,13 +4,19 @@
 #include <cstring>
 
 namespace viewer {
+namespace {
+
+constexpr std::size_t FirstCopyBlock = 4096;
+constexpr std::size_t LargestCopyBlock = std::size_t{1} << 20;
+
+}  // namespace
 
 TextLine LineStore::line(std::int32_t index) const {
   if (index < 0 || index >= count()) return {};
   const std::uint64_t entry = entries_[static_cast<std::size_t>(index)];
-  const std::uint64_t offset = entry >> 8;
+  const std::uint64_t place = entry >> 8;
   const int stored = static_cast<int>(entry & 0xFF);
-  const char* text = blocks_[offset >> BlockShift].get() + (offset & (MaxBlockSize - 1));
+  const char* text = blocks_[place >> BlockShift].get() + (place & 0xFFFFFFFFu);
 
   // The line end is not a displayed column; CR and LF never occur inside a line, only at its end.
   int length = stored;
@@ -19,26 +25,28 @@ TextLine LineStore::line(std::int32_t index) const {
   return TextLine{index, length, stored, std::string_view(text, static_cast<std::size_t>(stored))};
 }
 
-char* LineStore::reserveLine() {
-  if (blockSize_ - used_ < static_cast<std::size_t>(MaxStoredBytes)) {
-    blockSize_ = blocks_.empty() ? FirstBlockSize : std::min(2 * blockSize_, MaxBlockSize);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
-    allocated_ += blockSize_;
-    used_ = 0;
-  }
-  return blocks_.back().get() + used_;
-}
-
-void LineStore::commitLine(int stored) {
-  const std::uint64_t offset = (std::uint64_t{blocks_.size() - 1} << BlockShift) | used_;
-  entries_.push_back(offset << 8 | static_cast<std::uint64_t>(stored));
-  used_ += static_cast<std::size_t>(stored);
-}
-
 void LineStore::append(std::string_view bytes) {
-  const int stored = static_cast<int>(std::min<std::size_t>(bytes.size(), MaxStoredBytes));
-  std::memcpy(reserveLine(), bytes.data(), static_cast<std::size_t>(stored));
-  commitLine(stored);
+  const std::size_t stored = std::min<std::size_t>(bytes.size(), MaxStoredBytes);
+  if (copyCapacity_ - copyUsed_ < stored) newCopyBlock();
+  char* text = blocks_[copyBlock_].get() + copyUsed_;
+  std::memcpy(text, bytes.data(), stored);
+  entries_.push_back((std::uint64_t{copyBlock_} << BlockShift | copyUsed_) << 8 | stored);
+  copyUsed_ += stored;
+}
+
+char* LineStore::beginSourceBlock(std::size_t capacity) {
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity + BlockSlack));
+  allocated_ += capacity + BlockSlack;
+  sourceBlock_ = static_cast<std::uint32_t>(blocks_.size() - 1);
+  return blocks_.back().get();
+}
+
+void LineStore::newCopyBlock() {
+  copyCapacity_ = copyCapacity_ == 0 ? FirstCopyBlock : std::min(2 * copyCapacity_, LargestCopyBlock);
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(copyCapacity_));
+  allocated_ += copyCapacity_;
+  copyBlock_ = static_cast<std::uint32_t>(blocks_.size() - 1);
+  copyUsed_ = 0;
 }
 
 std::size_t LineStore::memoryUsed() const {

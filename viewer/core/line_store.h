@@ -1,6 +1,8 @@
 // The display lines of one document, held compactly: the text of all lines in large blocks and one
-// 64-bit word a line (where its text starts and how many bytes it keeps). A 200 MB document costs
-// little more than its own size, and a line is found by its number without walking a list.
+// 64-bit word a line (where its text starts and how many bytes it keeps). Most lines are slices of
+// the file's own bytes, read straight into the blocks; only a line whose tabs were expanded has a
+// copy of its own. A 200 MB document costs little more than its own size, and a line is found by
+// its number without walking a list.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,8 @@ inline constexpr int WrapWidth = 80;
 inline constexpr int TabWidth = 8;
 // A display line with its kept line end never needs more than this.
 inline constexpr int MaxStoredBytes = WrapWidth + 2;
+// Bytes past the end of every block that a 16-byte vector load may touch.
+inline constexpr std::size_t BlockSlack = 16;
 
 // One display line. text holds the `stored` bytes: the `length` displayed characters, then the
 // line end exactly as it stood in the file (CR LF, CR, LF, or nothing for a wrapped line).
@@ -36,24 +40,34 @@ class LineStore {
   bool empty() const { return entries_.empty(); }
   TextLine line(std::int32_t index) const;
 
-  // Room for one more line of up to MaxStoredBytes bytes; commitLine keeps the first `stored`.
-  char* reserveLine();
-  void commitLine(int stored);
+  // A copy of bytes (at most MaxStoredBytes) as the next line.
   void append(std::string_view bytes);
+
+  // A new block of capacity bytes for source text, which later lines may be slices of. The block
+  // has BlockSlack more bytes after it, so a vector scan may read past its last byte.
+  char* beginSourceBlock(std::size_t capacity);
+  // The next line is the stored bytes at text, which lie in the latest source block.
+  void appendSlice(const char* text, int stored) {
+    const auto offset = static_cast<std::uint64_t>(text - blocks_[sourceBlock_].get());
+    entries_.push_back((std::uint64_t{sourceBlock_} << BlockShift | offset) << 8 |
+                       static_cast<std::uint64_t>(stored));
+  }
 
   std::size_t memoryUsed() const;
 
  private:
-  // Blocks grow from small to large, so a short document stays small and a long one makes few.
-  static constexpr int BlockShift = 20;
-  static constexpr std::size_t FirstBlockSize = 4096;
-  static constexpr std::size_t MaxBlockSize = std::size_t{1} << BlockShift;
+  static constexpr int BlockShift = 32;
+
+  void newCopyBlock();
 
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t blockSize_ = 0;  // capacity of the last block
-  std::size_t used_ = 0;       // bytes used in the last block
   std::size_t allocated_ = 0;
-  // Per line: ((block << BlockShift | offset in block) << 8) | stored.
+  std::uint32_t sourceBlock_ = 0;
+  // The block that copies go to, and how much of it is used.
+  std::uint32_t copyBlock_ = 0;
+  std::size_t copyCapacity_ = 0;
+  std::size_t copyUsed_ = 0;
+  // Per line: ((block << 32 | offset in block) << 8) | stored.
   std::vector<std::uint64_t> entries_;
 };
 

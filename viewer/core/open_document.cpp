@@ -21,20 +21,16 @@ bool blankCell(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 
 }  // namespace
 
-MessageId buildTextLines(const LineReader::Source& source, LineStore& lines) {
+MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint) {
   try {
-    LineReader reader(source);
-    int length = 0;
-    int stored = 0;
-    while (reader.next(lines.reserveLine(), length, stored)) lines.commitLine(stored);
-    if (reader.failed()) return ReadError;
+    if (!readTextLines(source, lines, sizeHint)) return ReadError;
     return lines.empty() ? EmptyFile : Ok;
   } catch (const std::bad_alloc&) {
     return NotEnoughMemory;
   }
 }
 
-MessageId buildScreenLines(const LineReader::Source& source, LineStore& lines,
+MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image) {
   platform::ScreenImage read;
   std::size_t got = 0;
@@ -50,14 +46,14 @@ MessageId buildScreenLines(const LineReader::Source& source, LineStore& lines,
     for (int row = 0; row < platform::ScreenRows; ++row) {
       int n = platform::ScreenColumns;
       while (n > 0 && blankCell(read.character(row, n - 1))) --n;
-      char* text = lines.reserveLine();
+      char text[MaxStoredBytes];
       for (int column = 0; column < n; ++column) {
         const std::uint8_t c = read.character(row, column);
         text[column] = static_cast<char>(c == 0x00 || c == 0xFF ? ' ' : c);
       }
       text[n] = '\r';
       text[n + 1] = '\n';
-      lines.commitLine(n + 2);
+      lines.append(std::string_view(text, static_cast<std::size_t>(n + 2)));
     }
   } catch (const std::bad_alloc&) {
     return NotEnoughMemory;
@@ -87,7 +83,7 @@ MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
 
     const auto source = [&file](std::span<char> buffer) { return file->read(buffer); };
     const MessageId id = file->size() == ScreenImageBytes ? buildScreenLines(source, lines, image)
-                                                          : buildTextLines(source, lines);
+                                                          : buildTextLines(source, lines, static_cast<std::size_t>(file->size()));
     if (id != Ok) return id;
     kind = file->size() == ScreenImageBytes ? DocKind::Screen : DocKind::Text;
   }

@@ -22,8 +22,8 @@ MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
                        const EntryBuilder& buildEntry = {});
 
 // The lines of a text file, or of a screen image (whose bytes go to image).
-MessageId buildTextLines(const LineReader::Source& source, LineStore& lines);
-MessageId buildScreenLines(const LineReader::Source& source, LineStore& lines,
+MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
+MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image);
 
 // The second place to look for name: CHA/CHAPTER.TXT for CHAPTER.TXT. None for a name holding a

@@ -1,0 +1,43 @@
+#include "viewer/glossary/glossary_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "platform/system/host_path.h"
+#include "platform/system/input_file.h"
+
+namespace viewer::glossary {
+namespace {
+
+class HostFile : public GlossaryFile {
+ public:
+  explicit HostFile(platform::InputFile file) : file_(std::move(file)) {}
+  std::int64_t size() const override { return file_.size(); }
+  std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset) override {
+    return file_.readAt(buffer, offset);
+  }
+
+ private:
+  platform::InputFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<GlossaryFile> openHostFile(std::string_view name) {
+  std::optional<platform::InputFile> file = platform::InputFile::open(platform::resolvePath(name));
+  if (!file) return nullptr;
+  return std::make_unique<HostFile>(std::move(*file));
+}
+
+std::ptrdiff_t MemoryFile::readAt(std::span<char> buffer, std::int64_t offset) {
+  ++reads_;
+  if (offset < 0) return -1;
+  if (offset >= size()) return 0;
+  const std::size_t start = static_cast<std::size_t>(offset);
+  const std::size_t n = std::min(buffer.size(), bytes_.size() - start);
+  std::memcpy(buffer.data(), bytes_.data() + start, n);
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+}  // namespace viewer::glossary

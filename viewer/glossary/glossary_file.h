@@ -1,0 +1,40 @@
+// The two glossary files as the index reader sees them: a size and reads at any offset. The host
+// back end reads a file of the current directory; the memory one serves tests and fuzzing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace viewer::glossary {
+
+class GlossaryFile {
+ public:
+  virtual ~GlossaryFile() = default;
+  // Length in bytes when the file was opened.
+  virtual std::int64_t size() const = 0;
+  // Reads up to buffer.size() bytes at offset: fewer only at the end of the file, -1 on an error.
+  virtual std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset) = 0;
+};
+
+// Opens name in the current directory (letter case need not match); null when it cannot be
+// opened. The file is opened close-on-exec, so programs the reader starts never hold it.
+std::unique_ptr<GlossaryFile> openHostFile(std::string_view name);
+
+class MemoryFile : public GlossaryFile {
+ public:
+  explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset) override;
+  // How many reads were made, so a test can see that a cached page is not read again.
+  int reads() const { return reads_; }
+
+ private:
+  std::string bytes_;
+  int reads_ = 0;
+};
+
+}  // namespace viewer::glossary

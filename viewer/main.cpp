@@ -1,0 +1,69 @@
+// viewer: the hypertext reader. Checks the display, takes over the terminal, wires the feature
+// subsystems into the core and runs it; the terminal is given back on every way out.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "platform/terminal/curses_terminal.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/video_mode.h"
+#include "viewer/core/startup.h"
+#include "viewer/features.h"
+#include "viewer/program_options.h"
+
+namespace {
+
+int runOnTerminal(const viewer::ProgramOptions& options) {
+  platform::VideoMode mode = platform::checkVideoMode();
+  if (mode.mode == 0) {
+    platform::reportRefusal(mode, "viewer");
+    return 1;
+  }
+  platform::CursesOptions curses;
+  curses.videoMode = options.monochrome ? platform::MonochromeTextMode : mode.mode;
+  curses.blink = options.blink;
+  curses.terminalType = mode.terminalType;
+
+  int status = 0;
+  {
+    std::unique_ptr<platform::CursesTerminal> terminal;
+    try {
+      terminal = std::make_unique<platform::CursesTerminal>(curses);
+    } catch (const std::exception& failure) {
+      std::cerr << "viewer: " << failure.what() << "\n";
+      return 1;
+    }
+    viewer::Viewer reader(*terminal);
+    reader.startVideoMode = curses.videoMode;
+    viewer::installFeatures(reader, *terminal);
+    status = viewer::runViewer(reader, options.document);
+  }
+  if (status < 0) {
+    platform::reraiseEndSignal();
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const viewer::ParsedOptions parsed =
+      viewer::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "viewer: " << parsed.error << "\n" << viewer::usageText("viewer");
+    return 2;
+  }
+  if (parsed.options->showHelp) {
+    std::cout << viewer::usageText("viewer");
+    return 0;
+  }
+  if (parsed.options->showVersion) {
+    std::cout << viewer::versionText();
+    return 0;
+  }
+  return runOnTerminal(*parsed.options);
+}

@@ -1,0 +1,29 @@
+#include "viewer/userfiles/redisplay.h"
+
+#include "viewer/core/page.h"
+
+namespace viewer {
+
+void redisplayDocument(Viewer& viewer) {
+  Document& document = viewer.currentDocument;
+  switch (document.kind) {
+    case DocKind::Screen:
+      redrawScreenDocument(viewer);
+      break;
+    case DocKind::Text:
+    case DocKind::Glossary:
+      redrawPage(viewer);
+      break;
+    case DocKind::Picture: {
+      const Hooks& hooks = viewer.hooks;
+      const int region = hooks.pictureRegionIndex ? hooks.pictureRegionIndex(viewer) : -1;
+      if (hooks.showPicture) hooks.showPicture(viewer, document.path, region);
+      break;
+    }
+    case DocKind::None:
+      viewer.screen().refreshAll();
+      break;
+  }
+}
+
+}  // namespace viewer

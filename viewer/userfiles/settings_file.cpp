@@ -1,0 +1,58 @@
+#include "viewer/userfiles/settings_file.h"
+
+#include <array>
+
+#include "platform/system/input_file.h"
+#include "platform/system/replace_file.h"
+#include "viewer/userfiles/config_file.h"
+#include "viewer/userfiles/track_file.h"
+
+namespace viewer {
+namespace {
+
+// Fifteen lines of at most 256 characters and a line end each lie well inside this.
+constexpr std::size_t ConfigReadLimit = 16 * 1024;
+constexpr int MonochromeMode = 7;
+
+void setDefaults(Settings& s) {
+  s.header = std::string(DefaultHeader);
+  s.exitPrompt = std::string(ProgramTitle) + s.header + std::string(ExitQuestion);
+  s.trackMode = 'N';
+  s.comPort = 0;
+  s.dialMethod = 'T';
+  s.delimiters = Delimiters{};
+}
+
+bool readStart(const std::string& path, std::string& bytes) {
+  auto file = platform::InputFile::open(path);
+  if (!file) return false;
+  std::array<char, 4096> buffer;
+  while (bytes.size() < ConfigReadLimit) {
+    const std::ptrdiff_t n = file->read(buffer);
+    if (n < 0) return false;
+    if (n == 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+void loadSettings(Viewer& viewer, UserFiles& files) {
+  setDefaults(viewer.settings);
+  std::string bytes;
+  if (!readStart(viewer.configPath, bytes)) return;
+  if (!applyConfig(bytes, viewer.settings, viewer.screen().attrs,
+                   viewer.startVideoMode == MonochromeMode)) {
+    return;
+  }
+  openTrackFile(viewer, files);
+}
+
+void saveSettings(Viewer& viewer, const UserFiles& files) {
+  deriveColours(viewer.settings, viewer.screen().attrs);
+  platform::replaceFile(viewer.configPath, formatConfig(viewer.settings, viewer.screen().attrs),
+                        files.services.fileFault);
+}
+
+}  // namespace viewer

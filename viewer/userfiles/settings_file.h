@@ -1,0 +1,18 @@
+// Reading CONFIG.ND at start-up (which ends by opening the track file) and rewriting it at exit.
+#pragma once
+
+#include "viewer/core/viewer.h"
+#include "viewer/userfiles/user_files.h"
+
+namespace viewer {
+
+// The built-in settings, then whatever the configuration file sets; a missing or unreadable file
+// leaves the defaults. Opens the track file when the file was read through its ninth line.
+void loadSettings(Viewer& viewer, UserFiles& files);
+
+// Writes the whole file again. The new file is written beside the old one and renamed over it,
+// so a full disk, a crash or a kill leaves either the old file or the complete new one. A failure
+// is not shown: the program is on its way out, and the old file is still there.
+void saveSettings(Viewer& viewer, const UserFiles& files);
+
+}  // namespace viewer
