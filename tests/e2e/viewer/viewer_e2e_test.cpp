@@ -1,0 +1,222 @@
+// The built viewer in a real terminal: what the pane shows, the colours, the exit status, and the
+// terminal left as it was found.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/harness/scratch_directory.h"
+#include "tests/e2e/harness/tmux_pane.h"
+
+namespace {
+
+using e2e::PaneScreen;
+using e2e::ScratchDirectory;
+using e2e::TmuxPane;
+
+std::string dos(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// The text of count cells of a row from column, joined.
+std::string cellsOf(const PaneScreen& s, int row, int column, int count) {
+  std::string text;
+  for (int c = column; c < column + count; ++c) text += s.at(row, c).text;
+  return text;
+}
+
+std::string numbered(int from, int to) {
+  std::string text;
+  for (int i = from; i < to; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+class ViewerE2E : public ::testing::Test {
+ protected:
+  ScratchDirectory dir;
+
+  void SetUp() override {
+    dir.write("START.TXT", dos("Welcome to the test set\nRead <CHAPTER2.TXT -Summary> or <CHAPTER2.TXT 3>.\n"
+                               "Or enter <CD \\BOOKS\\HISTORY> now.\n" + numbered(3, 30)));
+    dir.write("CHAPTER2.TXT", dos(numbered(0, 30) + "The Summary is here\n" + numbered(31, 80)));
+    dir.write("HELP.TXT", dos("The keys of the reader\n"));
+    dir.write("books/history/start.txt", dos("History shelf\n"));
+  }
+
+  TmuxPane open(std::vector<std::string> arguments = {}, std::vector<std::string> environment = {}) {
+    std::vector<std::string> command{VIEWER_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return TmuxPane({.command = command, .directory = dir.path(), .environment = environment});
+  }
+
+  // The viewer run by a shell that prints its exit status when it ends.
+  TmuxPane openReporting(const std::string& directory, const std::string& arguments = "") {
+    return TmuxPane({.command = {"sh", "-c", std::string(VIEWER_PROGRAM) + " " + arguments +
+                                                 "; echo status=$?; sleep 60"},
+                     .directory = directory});
+  }
+
+  static bool rowStartsWith(const TmuxPane& pane, int row, std::string_view text) {
+    return pane.waitFor([&](const PaneScreen& s) { return s.row(row).starts_with(text); });
+  }
+};
+
+TEST_F(ViewerE2E, FirstPageStatusRowAndHighlight) {
+  TmuxPane pane = open();
+  ASSERT_TRUE(pane.waitForText("F1=HELP F6=MARK")) << pane.capture().dump();
+  const PaneScreen s = pane.capture();
+  EXPECT_EQ(s.trimmedRow(0), "Welcome to the test set");
+  EXPECT_EQ(cellsOf(s, 24, 0, 7), "   ↓↓  ");
+  EXPECT_EQ(cellsOf(s, 24, 7, 73), "Screen 1 of 2  START.TXT                           F1=HELP F6=MARK       ");
+  // The first link in highlightAttr (70h: black on white), the text in 07h.
+  EXPECT_EQ(s.at(1, 5).style.background, 7);
+  EXPECT_EQ(s.at(1, 5).style.foreground, 0);
+  EXPECT_EQ(s.at(1, 27).style.background, 7);
+  EXPECT_NE(s.at(1, 28).style.background, 7);
+  EXPECT_NE(s.at(0, 0).style.background, 7);
+  EXPECT_EQ(s.at(24, 10).style.background, 7);
+  EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+}
+
+TEST_F(ViewerE2E, MovementKeysAndTheExitQuestion) {
+  TmuxPane pane = openReporting(dir.path());
+  ASSERT_TRUE(pane.waitForText("F1=HELP"));
+  pane.sendKeys({"Down"});
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.at(1, 32).style.background == 7; }));
+  EXPECT_NE(pane.capture().at(1, 5).style.background, 7);
+  pane.sendKeys({"NPage"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "line 24"));
+  EXPECT_TRUE(pane.capture().row(24).ends_with("↑↑   "));
+  pane.sendKeys({"Home"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
+  pane.sendKeys({"End"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "line 17"));
+  EXPECT_EQ(pane.capture().trimmedRow(12), "line 29");
+  pane.sendKeys({"PPage"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
+
+  pane.sendKeys({"q"});
+  ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
+  pane.sendKeys({"n"});
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.contains("F1=HELP"); }));
+  pane.sendKeys({"x"});
+  ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
+  pane.sendKeys({"y"});
+  ASSERT_TRUE(pane.waitForText("status=0")) << pane.capture().dump();
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+  // The normal screen comes back as it was before the reader started.
+  EXPECT_EQ(pane.capture().trimmedRow(0), "status=0");
+  EXPECT_EQ(pane.capture().trimmedRow(1), "");
+}
+
+TEST_F(ViewerE2E, MissingStartDocumentIsReportedWithStatus1) {
+  ScratchDirectory empty;
+  TmuxPane pane = openReporting(empty.path());
+  ASSERT_TRUE(pane.waitForText("START.TXT: file not found -- HIT ANY KEY")) << pane.capture().dump();
+  const PaneScreen s = pane.capture();
+  EXPECT_EQ(cellsOf(s, 12, 20, 2), "║ ");
+  EXPECT_EQ(cellsOf(s, 11, 20, 2), "╔═");
+  EXPECT_EQ(cellsOf(s, 13, 63, 1), "╝");
+  pane.sendKeys({"Space"});
+  ASSERT_TRUE(pane.waitForText("status=1")) << pane.capture().dump();
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+}
+
+TEST_F(ViewerE2E, EscapeSequencesInADocumentShowAsGlyphs) {
+  dir.write("ESC.TXT", dos("\x1b[31mred\x1b[0m \x1b]0;stolen title\x07 \x1b]52;c;aGk=\x07 \x9b" "2J end\n"));
+  TmuxPane pane({.command = {VIEWER_PROGRAM, "ESC.TXT"}, .directory = dir.path(),
+                 .tmuxOptions = {{"set-clipboard", "on"}}});
+  ASSERT_TRUE(pane.waitForText("F1=HELP"));
+  const PaneScreen s = pane.capture();
+  EXPECT_EQ(s.trimmedRow(0), "←[31mred←[0m ←]0;stolen title• ←]52;c;aGk=• ¢2J end");
+  EXPECT_EQ(s.at(0, 5).style.foreground, s.at(0, 0).style.foreground);
+  EXPECT_EQ(pane.format("#{pane_title}").find("stolen"), std::string::npos);
+  EXPECT_EQ(pane.tmux({"list-buffers"}), "");  // OSC 52 reached no clipboard
+}
+
+TEST_F(ViewerE2E, FollowingLinksIntoADirectoryAndBack) {
+  TmuxPane pane = open();
+  ASSERT_TRUE(pane.waitForText("F1=HELP"));
+  pane.sendKeys({"Enter"});
+  ASSERT_TRUE(rowStartsWith(pane, 6, "The Summary is here"));
+  EXPECT_TRUE(pane.capture().row(24).find("Screen 2 of 4  CHAPTER2.TXT") != std::string::npos);
+  EXPECT_EQ(pane.capture().at(6, 4).style.background, 7);  // the match, not a link
+  pane.sendKeys({"Left"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
+  // One key at a time: keys typed ahead of the reader are dropped, as they should be.
+  pane.sendKeys({"Down"});
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.at(1, 32).style.background == 7; }));
+  pane.sendKeys({"Down"});
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.at(2, 9).style.background == 7; }));
+  pane.sendKeys({"Enter"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "History shelf"));
+  pane.sendKeys({"F1"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "The keys of the reader"));
+  pane.sendKeys({"Escape"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "History shelf"));
+  pane.sendKeys({"Escape"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
+  pane.sendKeys({"q"});
+  ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
+  pane.sendKeys({"y"});
+  ASSERT_TRUE(pane.waitUntil([&] { return pane.exited(); }));
+}
+
+TEST_F(ViewerE2E, ScreenImageFillsAllRowsAndItsLinkBlinks) {
+  std::string image(4000, '\0');
+  for (int cell = 0; cell < 2000; ++cell) {
+    image[2 * cell] = ' ';
+    image[2 * cell + 1] = 0x1E;  // yellow on blue
+  }
+  const std::string link = "<HELP.TXT>";
+  for (std::size_t i = 0; i < link.size(); ++i) image[2 * (80 * 5 + 30 + i)] = link[i];
+  const std::string bottom = "the bottom row of the image";
+  for (std::size_t i = 0; i < bottom.size(); ++i) image[2 * (80 * 24 + i)] = bottom[i];
+  dir.write("TITLE.SCR", image);
+  TmuxPane pane = open({"--blink=terminal", "TITLE.SCR"});
+  ASSERT_TRUE(pane.waitForText("the bottom row of the image")) << pane.capture().dump();
+  const PaneScreen s = pane.capture();
+  EXPECT_EQ(s.at(0, 0).style.background, 4);
+  EXPECT_EQ(s.at(24, 0).style.foreground, 11);
+  EXPECT_TRUE(s.at(5, 30).style.blink);
+  EXPECT_FALSE(s.at(5, 40).style.blink);
+  EXPECT_EQ(s.at(5, 30).style.background, 4);
+  pane.sendKeys({"Enter"});
+  ASSERT_TRUE(rowStartsWith(pane, 0, "The keys of the reader"));
+}
+
+TEST_F(ViewerE2E, EndSignalRestoresTheTerminal) {
+  TmuxPane pane({.command = {"sh", "-c", std::string(VIEWER_PROGRAM) + "; echo status=$?"},
+                 .directory = dir.path()});
+  ASSERT_TRUE(pane.waitForText("F1=HELP"));
+  ASSERT_TRUE(pane.waitUntil([&] { return pane.format("#{alternate_on}") == "1"; }));
+  pane.tmux({"run-shell", "pkill -TERM -f '^" + std::string(VIEWER_PROGRAM) + "$'"});
+  ASSERT_TRUE(pane.waitForText("status=143")) << pane.capture().dump();
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+}
+
+TEST_F(ViewerE2E, OptionsAndAnUnfitTerminal) {
+  // Each run reports its exit status on the pane once the program has ended.
+  auto run = [&](const std::string& line, const std::string& term = "tmux-256color") {
+    return TmuxPane({.command = {"sh", "-c", line + "; echo status=$?; sleep 60"},
+                     .directory = dir.path(), .term = term});
+  };
+  const std::string viewer = VIEWER_PROGRAM;
+  TmuxPane help = run(viewer + " --help");
+  EXPECT_TRUE(help.waitForText("Usage: viewer")) << help.capture().dump();
+  EXPECT_TRUE(help.waitForText("status=0")) << help.capture().dump();
+  TmuxPane bad = run(viewer + " --frobnicate");
+  EXPECT_TRUE(bad.waitForText("unknown option '--frobnicate'")) << bad.capture().dump();
+  EXPECT_TRUE(bad.waitForText("status=2"));
+  TmuxPane dumb = run(viewer, "dumb");
+  EXPECT_TRUE(dumb.waitForText("status=1")) << dumb.capture().dump();
+  TmuxPane small({.command = {"sh", "-c", viewer + "; echo status=$?; sleep 60"}, .directory = dir.path(),
+                  .columns = 60, .rows = 20});
+  EXPECT_TRUE(small.waitForText("status=1")) << small.capture().dump();
+}
+
+}  // namespace
