@@ -34,12 +34,10 @@ bool setDriveAndDirectory(const std::string& path) {
 }
 
 std::string documentDirectory(const Viewer& viewer, const std::string& path) {
-  const std::string resolved = platform::resolvePath(path);
-  if (platform::isDirectory(resolved) || path.empty() || (path[0] != '\\' && path[0] != '/')) {
-    return resolved;
+  if (!path.empty() && path[0] == '\\') {
+    return platform::resolvePath(viewer.startDir + platform::slashPath(path));
   }
-  const std::string underStart = platform::resolvePath(viewer.startDir + platform::slashPath(path));
-  return platform::isDirectory(underStart) ? underStart : resolved;
+  return platform::resolvePath(path);
 }
 
 int changeDirectory(const Viewer& viewer, const std::string& path) {

@@ -22,8 +22,8 @@ bool isPictureName(const Viewer& viewer, std::string_view name);
 // Enters a directory; on failure the working directory stays as it was.
 bool setDriveAndDirectory(const std::string& path);
 // A directory named by a document, as a host path. A DOS set names directories from the root of
-// its drive (\BOOKS\HISTORY); when no such directory exists from the host's root, the start
-// directory stands in for that root.
+// its drive (\BOOKS\HISTORY): the start directory stands for that root. A name with a leading
+// slash is a host path.
 std::string documentDirectory(const Viewer& viewer, const std::string& path);
 // Enters a directory named by a document: -1 without changing anything for a directory on a
 // network file system, 1 done, 0 failed.

@@ -2,6 +2,7 @@
 // terminal left as it was found.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/e2e/harness/scratch_directory.h"
@@ -60,6 +61,16 @@ class ViewerE2E : public ::testing::Test {
                      .directory = directory});
   }
 
+  // Answers the exit question. The reader drops keys that arrive while it is still busy, and the
+  // question may show a moment before the reader reads its answer, so the answer is repeated.
+  static bool answerYes(const TmuxPane& pane, const std::function<bool()>& ended) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const_cast<TmuxPane&>(pane).sendKeys({"y"});
+      if (TmuxPane::waitUntil(ended, std::chrono::milliseconds(500))) return true;
+    }
+    return false;
+  }
+
   static bool rowStartsWith(const TmuxPane& pane, int row, std::string_view text) {
     return pane.waitFor([&](const PaneScreen& s) { return s.row(row).starts_with(text); });
   }
@@ -105,8 +116,7 @@ TEST_F(ViewerE2E, MovementKeysAndTheExitQuestion) {
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.contains("F1=HELP"); }));
   pane.sendKeys({"x"});
   ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
-  pane.sendKeys({"y"});
-  ASSERT_TRUE(pane.waitForText("status=0")) << pane.capture().dump();
+  ASSERT_TRUE(answerYes(pane, [&] { return pane.capture().contains("status=0"); })) << pane.capture().dump();
   EXPECT_EQ(pane.format("#{alternate_on}"), "0");
   // The normal screen comes back as it was before the reader started.
   EXPECT_EQ(pane.capture().trimmedRow(0), "status=0");
@@ -139,7 +149,7 @@ TEST_F(ViewerE2E, EscapeSequencesInADocumentShowAsGlyphs) {
 }
 
 TEST_F(ViewerE2E, FollowingLinksIntoADirectoryAndBack) {
-  TmuxPane pane = open();
+  TmuxPane pane = openReporting(dir.path());
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
   pane.sendKeys({"Enter"});
   ASSERT_TRUE(rowStartsWith(pane, 6, "The Summary is here"));
@@ -162,8 +172,8 @@ TEST_F(ViewerE2E, FollowingLinksIntoADirectoryAndBack) {
   ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
   pane.sendKeys({"q"});
   ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
-  pane.sendKeys({"y"});
-  ASSERT_TRUE(pane.waitUntil([&] { return pane.exited(); }));
+  ASSERT_TRUE(answerYes(pane, [&] { return pane.capture().contains("status=0"); }))
+      << pane.capture().dump();
 }
 
 TEST_F(ViewerE2E, ScreenImageFillsAllRowsAndItsLinkBlinks) {
