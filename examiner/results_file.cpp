@@ -1,0 +1,22 @@
+#include "examiner/results_file.h"
+
+#include "examiner/quiz_printer.h"
+#include "platform/system/host_path.h"
+#include "platform/system/output_file.h"
+
+namespace examiner {
+
+ResultsFile::ResultsFile(std::string_view name) : path_(platform::resolvePath(name)) {}
+
+void ResultsFile::startAfresh() {
+  if (!path_.empty()) platform::removeFile(path_);
+}
+
+void ResultsFile::append(std::initializer_list<std::string_view> pieces) {
+  if (path_.empty()) return;
+  std::string bytes;
+  for (std::string_view piece : pieces) bytes += fileText(piece);
+  platform::appendToFile(path_, bytes);
+}
+
+}  // namespace examiner

@@ -1,0 +1,128 @@
+// Where examgo looks for examiner and how it starts it: the order of the tries with a recording
+// runner, then the built examgo in real directories with fake examiner scripts.
+#include "examgo/launcher.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "tests/examgo/script_dir.h"
+
+namespace {
+
+using examgo_test::ScriptDir;
+using Paths = std::vector<std::string>;
+
+class RecordingRunner final : public platform::ProcessRunner {
+ public:
+  explicit RecordingRunner(std::set<std::string> startable) : startable_(std::move(startable)) {}
+  int runProgram(const std::string& path, const std::vector<std::string>& argv) override {
+    tries.push_back(path);
+    arguments = argv;
+    return startable_.count(path) ? 7 : platform::CouldNotStart;
+  }
+  int runCommandLine(const std::string& interpreter, const std::string& line) override {
+    tries.push_back(interpreter + " -c " + line);
+    return 0;
+  }
+  Paths tries;
+  std::vector<std::string> arguments;
+
+ private:
+  std::set<std::string> startable_;
+};
+
+TEST(LaunchExaminer, TriesTheCurrentDirectoryThenEachPathDirectoryUntilOneStarts) {
+  RecordingRunner runner({"/d/tools/examiner"});
+  examgo::launchExaminer("/c/bin:/d/tools/:/e", "/bin/sh", runner);
+  EXPECT_EQ(runner.tries, (Paths{"./examiner", "/c/bin/examiner", "/d/tools/examiner"}));
+  EXPECT_EQ(runner.arguments, (Paths{"/d/tools/examiner", "quest.dat", "qresult"}));
+}
+
+TEST(LaunchExaminer, CopyInTheCurrentDirectoryWins) {
+  RecordingRunner runner({"./examiner", "/c/bin/examiner"});
+  examgo::launchExaminer("/c/bin", "/bin/sh", runner);
+  EXPECT_EQ(runner.tries, Paths{"./examiner"});
+}
+
+TEST(LaunchExaminer, FallsBackToTheInterpreterWhenNothingStarts) {
+  RecordingRunner exhausted({});
+  examgo::launchExaminer("/c/bin:sub", "/opt/cmd", exhausted);
+  EXPECT_EQ(exhausted.tries, (Paths{"./examiner", "/c/bin/examiner", "sub/examiner",
+                                    "/opt/cmd -c examiner  quest.dat qresult"}));
+  RecordingRunner noPath({});
+  examgo::launchExaminer(std::nullopt, "/opt/cmd", noPath);
+  EXPECT_EQ(noPath.tries, (Paths{"./examiner", "/opt/cmd -c examiner  quest.dat qresult"}));
+}
+
+// The built examgo, run in a directory of our own with a clean environment.
+class ExamgoProgram : public testing::Test {
+ protected:
+  ExamgoProgram() : work(dir.subdirectory("work")), log(dir.file("log")) {}
+
+  // A fake examiner at path that logs which copy ran, with what, and where.
+  void fakeExaminer(const std::string& path, bool executable = true) const {
+    ScriptDir::writeScript(path, "echo \"$0 $* in $(pwd)\" >> \"$LOG\"\nexit 7", executable);
+  }
+  // Runs examgo in work with the environment entries given; returns its exit status.
+  int runExamgo(const std::string& environment) const {
+    const std::string command = "cd '" + work + "' && env -i LOG='" + log + "' " + environment +
+                                " '" EXAMGO_PROGRAM "' ignored arguments";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string logged() const { return examgo_test::readText(log); }
+
+  ScriptDir dir;
+  std::string work;
+  std::string log;
+};
+
+TEST_F(ExamgoProgram, CopyInTheCurrentDirectoryWinsOverOneOnPath) {
+  const std::string bin = dir.subdirectory("bin");
+  fakeExaminer(bin + "/examiner");
+  fakeExaminer(work + "/examiner");
+  EXPECT_EQ(runExamgo("PATH='" + bin + "'"), 0);
+  EXPECT_EQ(logged(), "./examiner quest.dat qresult in " + work + "\n");
+}
+
+TEST_F(ExamgoProgram, PathDirectoriesAreTriedInOrderPastCopiesThatCannotStart) {
+  const std::string first = dir.subdirectory("first");
+  const std::string second = dir.subdirectory("second");
+  const std::string third = dir.subdirectory("third");
+  fakeExaminer(first + "/examiner", false);
+  fakeExaminer(second + "/examiner");
+  fakeExaminer(third + "/examiner");
+  EXPECT_EQ(runExamgo("PATH='/nonexistent:" + first + ":" + second + "/:" + third + "'"), 0);
+  EXPECT_EQ(logged(), second + "/examiner quest.dat qresult in " + work + "\n");
+}
+
+TEST_F(ExamgoProgram, RelativePathEntriesAreTakenFromTheCurrentDirectory) {
+  dir.subdirectory("work/tools");
+  fakeExaminer(work + "/tools/examiner");
+  EXPECT_EQ(runExamgo("PATH='/nonexistent:tools'"), 0);
+  EXPECT_EQ(logged(), "tools/examiner quest.dat qresult in " + work + "\n");
+}
+
+TEST_F(ExamgoProgram, FallsBackToTheCommandInterpreter) {
+  const std::string interpreter = dir.file("interpreter");
+  ScriptDir::writeScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
+  EXPECT_EQ(runExamgo("PATH='/nonexistent' COMSPEC='" + interpreter + "'"), 0);
+  EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
+}
+
+TEST_F(ExamgoProgram, WithoutPathTheInterpreterIsTheOnlyWayLeft) {
+  const std::string interpreter = dir.file("interpreter");
+  ScriptDir::writeScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
+  EXPECT_EQ(runExamgo("SHELL='" + interpreter + "'"), 0);
+  EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
+}
+
+TEST_F(ExamgoProgram, EndsWithZeroWhenNothingCanBeStarted) {
+  EXPECT_EQ(runExamgo("PATH='/nonexistent' COMSPEC=/nonexistent/cmd SHELL=/nonexistent/sh"), 0);
+  EXPECT_EQ(logged(), "");
+}
+
+}  // namespace

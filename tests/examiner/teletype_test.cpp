@@ -1,0 +1,252 @@
+// The terminal teletype on a pseudo-terminal: the bytes it sends, the modes it sets and puts back,
+// and typed input through the terminal's own line editing.
+#include "platform/terminal/teletype.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <thread>
+
+namespace {
+
+using platform::TerminalTeletype;
+
+class Pty {
+ public:
+  Pty() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+  ~Pty() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool ok() const { return master_ >= 0 && slave_ >= 0; }
+  int slave() const { return slave_; }
+
+  void type(std::string_view keys) const { ASSERT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+  // What the terminal received, read until nothing more comes for a moment.
+  std::string received() const {
+    std::string bytes;
+    pollfd ready{master_, POLLIN, 0};
+    while (::poll(&ready, 1, 100) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+  }
+  termios modes() const {
+    termios modes{};
+    ::tcgetattr(slave_, &modes);
+    return modes;
+  }
+  // Waits until the slave is in line-editing mode, so that what is typed next is echoed.
+  bool waitForLineMode() const {
+    for (int i = 0; i < 500; ++i) {
+      if (modes().c_lflag & ICANON) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+class TerminalTeletypeTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(pty.ok()); }
+  Pty pty;
+};
+
+TEST_F(TerminalTeletypeTest, EveryByteButTheFourTeletypeControlsIsSentAsAGlyph) {
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+    for (int byte = 0; byte < 256; ++byte) {
+      if (byte != 7 && byte != 8 && byte != 10 && byte != 13) teletype.putCharacter(static_cast<std::uint8_t>(byte));
+    }
+  }
+  const std::string sent = pty.received();
+  for (unsigned char c : sent) {
+    EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n') << "control byte " << int(c);
+    EXPECT_NE(c, 0x7F);
+  }
+  // 252 glyphs: three full rows, each followed by the move to the next row, and 12 more.
+  EXPECT_EQ(sent.substr(0, 12), "\x20\xE2\x98\xBA\xE2\x98\xBB\xE2\x99\xA5\xE2\x99");
+  EXPECT_NE(sent.find("\xE2\x86\x90"), std::string::npos);  // ESC shows as its arrow
+  EXPECT_NE(sent.find("\xE2\x94\x8C"), std::string::npos);  // DAh, the frame corner
+  std::size_t rowEnds = 0;
+  for (std::size_t at = sent.find("\r\n"); at != std::string::npos; at = sent.find("\r\n", at + 1)) ++rowEnds;
+  EXPECT_EQ(rowEnds, 3u);
+}
+
+TEST_F(TerminalTeletypeTest, LineFeedAndCarriageReturnGoOutUnprocessed) {
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+    for (char c : std::string("a\nb\rc\a")) teletype.putCharacter(static_cast<std::uint8_t>(c));
+    teletype.putCharacter('\b');
+    teletype.putCharacter('\r');
+    teletype.putCharacter('\b');  // at column 1 a backspace does nothing
+  }
+  EXPECT_EQ(pty.received(), "a\nb\rc\a\b\r");
+}
+
+TEST_F(TerminalTeletypeTest, AsciiGlyphsWhereTheLocaleCannotShowCp437) {
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), false);
+    for (int byte : {0xDA, 0xC4, 0xBF, int{'x'}, 0x01, 0x1B}) teletype.putCharacter(static_cast<std::uint8_t>(byte));
+  }
+  EXPECT_EQ(pty.received(), "+-+x?<");
+}
+
+TEST_F(TerminalTeletypeTest, ColumnEightyMovesToTheNextRowAtOnce) {
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+    for (int i = 0; i < 80; ++i) teletype.putCharacter('a');
+    teletype.putCharacter('\n');
+    teletype.putCharacter('\r');
+  }
+  EXPECT_EQ(pty.received(), std::string(80, 'a') + "\r\n\n\r");
+}
+
+TEST_F(TerminalTeletypeTest, ClearAndMoveAreTheOnlySequencesAndStayOnTheScreen) {
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+    teletype.clearScreen();
+    teletype.moveCursor(13, 57);
+    teletype.moveCursor(99, 0);
+  }
+  EXPECT_EQ(pty.received(), "\x1b[H\x1b[2J\x1b[13;57H\x1b[25;1H");
+}
+
+TEST_F(TerminalTeletypeTest, ModesAreRawDuringTheQuizAndRestoredAfter) {
+  const termios before = pty.modes();
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+    const termios during = pty.modes();
+    EXPECT_FALSE(during.c_oflag & OPOST);
+    EXPECT_FALSE(during.c_lflag & (ICANON | ECHO | ISIG));
+  }
+  EXPECT_TRUE(sameModes(pty.modes(), before));
+}
+
+TEST_F(TerminalTeletypeTest, LineIsReadWithTheTerminalsEchoAndEditing) {
+  TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
+  ASSERT_TRUE(pty.waitForLineMode());
+  pty.type("3x\x7f\r");
+  EXPECT_EQ(line.get(), std::optional<std::string>("3"));
+  const std::string echo = pty.received();
+  EXPECT_EQ(echo.substr(0, 2), "3x");
+  EXPECT_EQ(echo.substr(echo.size() - 2), "\r\n");
+  EXPECT_FALSE(pty.modes().c_lflag & ICANON);
+}
+
+TEST_F(TerminalTeletypeTest, TypedLineBecomesCp437AndIsCutTo127) {
+  TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
+  ASSERT_TRUE(pty.waitForLineMode());
+  pty.type("\xC3\xA9" + std::string(130, 'a') + "\r");
+  EXPECT_EQ(line.get(), std::optional<std::string>("\x82" + std::string(126, 'a')));
+}
+
+TEST_F(TerminalTeletypeTest, CtrlCEndsALineReadAndAKeyWait) {
+  TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
+  ASSERT_TRUE(pty.waitForLineMode());
+  pty.type("12\x03");
+  EXPECT_EQ(line.get(), std::nullopt);
+  EXPECT_NE(pty.received().find("12^C"), std::string::npos);
+  pty.type("\x03");
+  EXPECT_FALSE(teletype.waitAnyKey());
+}
+
+TEST_F(TerminalTeletypeTest, KeyWithAnEscapeSequenceIsOneKey) {
+  TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+  pty.type("\x1b[A");
+  EXPECT_TRUE(teletype.waitAnyKey());
+  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
+  ASSERT_TRUE(pty.waitForLineMode());
+  pty.type("7\r");
+  EXPECT_EQ(line.get(), std::optional<std::string>("7"));
+}
+
+TEST_F(TerminalTeletypeTest, LineTypedBeforeTheReadIsTakenAndShown) {
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+    pty.type("4\r");  // still in key mode: the terminal does not echo it
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(teletype.readLine(127), std::optional<std::string>("4"));
+  }
+  EXPECT_EQ(pty.received(), "4\r\n");
+}
+
+TEST(TerminalTeletypePlainInput, KeysAndLinesComeFromAPipeAndEndWithIt) {
+  int input[2];
+  int output[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(output), 0);
+  const std::string script = std::string("k\0\x48", 3) + "my answer\r\nlast";
+  ASSERT_EQ(::write(input[1], script.data(), script.size()), ssize_t(script.size()));
+  ::close(input[1]);
+  {
+    TerminalTeletype teletype(input[0], output[1], true);
+    EXPECT_TRUE(teletype.waitAnyKey());
+    EXPECT_TRUE(teletype.waitAnyKey());  // 0 and its scan code are one key
+    EXPECT_EQ(teletype.readLine(127), std::optional<std::string>("my answer"));
+    EXPECT_EQ(teletype.readLine(3), std::optional<std::string>("las"));
+    EXPECT_EQ(teletype.readLine(127), std::nullopt);
+    EXPECT_FALSE(teletype.waitAnyKey());
+  }
+  ::close(output[1]);
+  char buffer[256];
+  const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+  ::close(input[0]);
+  ::close(output[0]);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "my answer\r\nlas\r\n");
+}
+
+TEST(TypedTextToCp437, CharactersOfTheCodePageBecomeTheirBytes) {
+  EXPECT_EQ(platform::typedTextToCp437("abc 1"), "abc 1");
+  EXPECT_EQ(platform::typedTextToCp437("\xC3\xA9\xE2\x98\xBA\xE2\x94\x8C"), "\x82\x01\xDA");
+  EXPECT_EQ(platform::typedTextToCp437("\xE2\x82\xAC\xF0\x9F\x98\x80"), "??");  // not in CP437
+  EXPECT_EQ(platform::typedTextToCp437("\xFF\xC3"), "\xFF\xC3");             // not UTF-8
+}
+
+void endChildWith(int terminal, int how) {
+  TerminalTeletype teletype(terminal, terminal, true);
+  if (how == SIGABRT) std::abort();
+  ::raise(how);
+  ::_exit(0);
+}
+
+TEST_F(TerminalTeletypeTest, SignalThatEndsTheProgramRestoresTheModesFirst) {
+  const termios before = pty.modes();
+  for (int how : {SIGTERM, SIGHUP, SIGINT, SIGABRT}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) endChildWith(pty.slave(), how);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == how) << "signal " << how;
+    EXPECT_TRUE(sameModes(pty.modes(), before)) << "signal " << how;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Any bytes as a question file: every line the reader gives holds at most 127 bytes and no line
+// end, together they hold every byte but the line ends, and a whole quiz run over them (answers
+// typed, no results file) ends without fault.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "examiner/question_reader.h"
+#include "examiner/quiz_run.h"
+#include "tests/examiner/memory_teletype.h"
+
+namespace {
+
+class MemorySource final : public examiner::ByteSource {
+ public:
+  MemorySource(std::string_view bytes, std::size_t chunk) : bytes_(bytes), chunk_(chunk) {}
+  std::ptrdiff_t read(std::span<char> buffer) override {
+    const std::size_t n = std::min({buffer.size(), chunk_, bytes_.size() - position_});
+    std::memcpy(buffer.data(), bytes_.data() + position_, n);
+    position_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t chunk_;
+  std::size_t position_ = 0;
+};
+
+examiner::QuestionReader readerOver(std::string_view bytes, std::size_t chunk) {
+  return examiner::QuestionReader([bytes, chunk](const std::string& name) -> std::unique_ptr<examiner::ByteSource> {
+    if (name != "quest.dat") return nullptr;
+    return std::make_unique<MemorySource>(bytes, chunk);
+  });
+}
+
+void checkLines(std::string_view bytes, std::size_t chunk) {
+  examiner::QuestionReader reader = readerOver(bytes, chunk);
+  std::size_t kept = 0;
+  for (char c : bytes) kept += c != '\r' && c != '\n';
+  std::size_t seen = 0;
+  std::string line = reader.readQuestionLine("quest.dat");
+  for (std::size_t reads = 0; reads <= bytes.size() + 1; ++reads) {
+    if (line.size() > 127 || line.find_first_of("\r\n") != std::string::npos) std::abort();
+    seen += line.size();
+    if (reader.endOfFile()) break;
+    line = reader.readQuestionLine();
+  }
+  if (!reader.endOfFile() || seen != kept) std::abort();
+  if (!reader.readQuestionLine().empty()) std::abort();
+}
+
+void runWholeQuiz(std::string_view bytes) {
+  examiner::QuestionReader reader = readerOver(bytes, 4096);
+  examiner_test::MemoryTeletype screen;
+  screen.pressKeys(11);
+  for (int k = 0; k < 10; ++k) screen.typeLine(std::to_string(k % 4 + 1));
+  examiner::Arguments arguments;
+  arguments[0] = "quest.dat";
+  examiner::runQuiz(arguments, screen, reader, {1, 1, 2000});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t chunk = size == 0 ? 1 : data[0] % 200 + 1;
+  checkLines(bytes, chunk);
+  runWholeQuiz(bytes);
+  return 0;
+}
