@@ -15,7 +15,10 @@ constexpr char LineFeed = 0x0A;
 constexpr char CarriageReturn = 0x0D;
 constexpr char CtrlZ = 0x1A;
 
+// The whole-file reader reads in blocks of this size; the one-line reader, which serves short
+// texts, in smaller ones.
 constexpr std::size_t ChunkSize = std::size_t{1} << 21;
+constexpr std::size_t LineReaderChunk = std::size_t{1} << 16;
 
 [[maybe_unused]] bool isSpecial(char c) {
   return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ;
@@ -154,7 +157,7 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
 
 LineReader::LineReader(ByteSource source, int width)
     : source_(std::move(source)), width_(std::clamp(width, 1, WrapWidth)),
-      buffer_(ChunkSize + LineLookahead + BlockSlack) {}
+      buffer_(LineReaderChunk + LineLookahead + BlockSlack) {}
 
 // Makes at least LineLookahead bytes available unless the source has ended.
 bool LineReader::refill() {
@@ -163,7 +166,8 @@ bool LineReader::refill() {
   end_ -= position_;
   position_ = 0;
   while (end_ < LineLookahead && !atEnd_) {
-    const std::ptrdiff_t n = source_(std::span<char>(buffer_.data() + end_, ChunkSize + LineLookahead - end_));
+    const std::ptrdiff_t n =
+        source_(std::span<char>(buffer_.data() + end_, LineReaderChunk + LineLookahead - end_));
     if (n <= 0) {
       atEnd_ = true;
       failed_ = n < 0;

@@ -1,0 +1,58 @@
+// Any bytes, read as a document in pieces of any size: the whole-file reader and the one-line
+// reader must agree, and every line must keep the shape the page display relies on.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "viewer/core/line_reader.h"
+
+namespace {
+
+viewer::ByteSource sourceOf(const std::uint8_t* data, std::size_t size, std::size_t piece) {
+  auto at = std::make_shared<std::size_t>(0);
+  return [=](std::span<char> buffer) -> std::ptrdiff_t {
+    const std::size_t n = std::min({buffer.size(), piece, size - *at});
+    std::memcpy(buffer.data(), data + *at, n);
+    *at += n;
+    return static_cast<std::ptrdiff_t>(n);
+  };
+}
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t piece = 1 + data[0] % 97;
+  const int width = 1 + data[1] % viewer::WrapWidth;
+  data += 2;
+  size -= 2;
+
+  viewer::LineStore store;
+  viewer::readTextLines(sourceOf(data, size, piece), store, size);
+
+  viewer::LineReader reader(sourceOf(data, size, 1 + piece / 3));
+  char out[viewer::MaxStoredBytes];
+  int length = 0;
+  int stored = 0;
+  std::int32_t index = 0;
+  while (reader.next(out, length, stored)) {
+    check(index < store.count());
+    const viewer::TextLine line = store.line(index);
+    check(line.length == length && line.stored == stored);
+    check(std::memcmp(line.text.data(), out, static_cast<std::size_t>(stored)) == 0);
+    check(length >= 0 && length <= viewer::WrapWidth && stored - length >= 0 && stored - length <= 2);
+    for (int c = 0; c < length; ++c) check(out[c] != '\r' && out[c] != '\n' && out[c] != '\t');
+    ++index;
+  }
+  check(index == store.count());
+
+  viewer::LineReader narrow(sourceOf(data, size, piece), width);
+  while (narrow.next(out, length, stored)) check(length <= width && stored <= width + 2);
+  return 0;
+}
