@@ -1,0 +1,114 @@
+// The real display: the 4000-byte screen image through ncursesw on the alternate screen, keys in
+// raw mode. It keeps a copy of the last image it was given, so that a resize, a return from Ctrl+Z
+// or from another program repaints everything; refreshRows itself sends only the rows it names.
+// The terminal is restored on every way out: the destructor, an exit call, a crash signal; an end
+// signal (SIGTERM, SIGHUP, SIGINT) makes readKey return 0 so that the program leaves normally.
+#pragma once
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/cell_style.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/video_mode.h"
+
+struct screen;  // curses' SCREEN
+
+namespace platform {
+
+class KeyDecoder;
+class TerminalSignals;
+
+struct CursesOptions {
+  int videoMode = ColourTextMode;  // MonochromeTextMode draws without colours
+  BlinkStyle blink = BlinkStyle::Program;
+  std::string terminalType;  // the database entry; empty for $TERM
+  int inputFd = STDIN_FILENO;
+  int outputFd = STDOUT_FILENO;
+};
+
+class CursesTerminal final : public Terminal {
+ public:
+  // Takes over the terminal. Throws std::runtime_error when curses cannot start on it.
+  // One at a time per process.
+  explicit CursesTerminal(const CursesOptions& options = {});
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void refreshRows(const ScreenImage& image, int first, int count) override;
+  void setCursorPosition(int row, int column) override;
+  void setCursorShape(CursorShape shape) override;
+  void clearScreen() override;
+  int readKey() override;
+  bool keyReady() override;
+  void beep() override;
+  void waitTicks(int n) override;
+  bool endRequested() const override;
+
+  // Hands the terminal to another program: the normal screen and the settings the program found.
+  void suspend();
+  // Takes it back and repaints everything from the last image.
+  void resume();
+
+  // False in monochrome, or when the terminal has fewer than 8 colours.
+  bool usesColour() const { return !rules_.monochrome; }
+
+ private:
+  struct GlyphCell {
+    wchar_t character = L' ';
+    unsigned int extraAttributes = 0;  // curses' alternate character set for line drawing
+  };
+
+  void buildGlyphs();
+  void drawRow(int row);
+  void repaintAll();
+  void update();
+  void applyCursorShape();
+  void writeRaw(std::string_view bytes) const;
+  void noteBlinkingRows(int first, int last);
+  void setBlinkDark(bool dark);
+  void stopForJobControl(bool wholeJob);
+  void answerSignals();
+  void followWindowSize();
+  bool readEvent();
+  void takeCharacter(char32_t typed);
+  void skipUnknownSequence(char32_t introducer);
+  void refuseKey();
+  void waitForInput(int timeoutMs);
+  int pairFor(int foreground, int background);
+
+  screen* screen_ = nullptr;
+  std::FILE* input_ = nullptr;
+  std::FILE* output_ = nullptr;
+  int inputFd_;
+  int outputFd_;
+  std::unique_ptr<TerminalSignals> signals_;
+  std::unique_ptr<KeyDecoder> keys_;
+  StyleRules rules_;
+  std::array<GlyphCell, 256> glyphs_{};
+  std::array<int, 256> pairs_{};
+  bool fewPairs_ = false;
+  ScreenImage shown_;
+  std::array<bool, ScreenRows> blinkingRows_{};
+  bool blinkDark_ = false;
+  std::chrono::steady_clock::time_point nextBlink_{};
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  CursorShape cursorShape_ = CursorShape::Normal;
+  bool cursorShapeChosen_ = false;
+  std::string cursorStyle_;       // DECSCUSR with one parameter, empty when the terminal lacks it
+  std::string cursorStyleReset_;
+  std::deque<int> pending_;
+  bool inputClosed_ = false;
+  bool suspended_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+// The curses terminal on a pseudo-terminal inside the test process: the exact bytes it sends, and
+// keys written as a terminal would write them.
+#include "platform/terminal/curses_terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_codes.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace platform {
+namespace {
+
+// Written straight to the terminal after a call, so that everything the call sent has been read
+// once the marker comes back.
+constexpr std::string_view Marker = "\x01MARK\x02";
+
+class PtyTerminal : public ::testing::Test {
+ protected:
+  void start(const std::string& type, int videoMode = ColourTextMode) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    CursesOptions options;
+    options.terminalType = type;
+    options.videoMode = videoMode;
+    options.inputFd = slave_;
+    options.outputFd = slave_;
+    terminal_ = std::make_unique<CursesTerminal>(options);
+    sent();
+  }
+
+  void TearDown() override {
+    terminal_.reset();
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  // Everything the terminal has sent since the last call.
+  std::string sent() {
+    EXPECT_EQ(write(slave_, Marker.data(), Marker.size()), static_cast<ssize_t>(Marker.size()));
+    std::string bytes;
+    while (bytes.find(Marker) == std::string::npos) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 10000) <= 0) break;
+      char buffer[4096];
+      const auto n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    const auto at = bytes.find(Marker);
+    EXPECT_NE(at, std::string::npos) << "the terminal's output did not come back";
+    return bytes.substr(0, at);
+  }
+
+  void type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  static ScreenImage filled(std::uint8_t character, std::uint8_t attribute) {
+    ScreenImage image;
+    for (int cell = 0; cell < ScreenCells; ++cell) {
+      image.bytes[2 * cell] = character;
+      image.bytes[2 * cell + 1] = attribute;
+    }
+    return image;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::unique_ptr<CursesTerminal> terminal_;
+};
+
+TEST_F(PtyTerminal, RefreshingOneRowSendsThatRowAlone) {
+  start("tmux-256color");
+  ScreenImage image = filled('.', 0x07);
+  terminal_->refreshRows(image, 0, ScreenRows);
+  EXPECT_GE(sent().size(), static_cast<std::size_t>(ScreenCells));
+
+  for (int column = 0; column < ScreenColumns; ++column) {
+    image.character(5, column) = 'R';
+    image.character(6, column) = 'S';  // changed too, but not refreshed
+    image.attribute(5, column) = 0x1E;
+  }
+  terminal_->refreshRows(image, 5, 1);
+  const std::string row = sent();
+  EXPECT_NE(row.find(std::string(80, 'R')), std::string::npos) << row;
+  EXPECT_EQ(row.find('S'), std::string::npos) << row;
+  EXPECT_EQ(row.find('.'), std::string::npos) << row;
+  EXPECT_LT(row.size(), 160u) << "one row and its colour change";
+
+  terminal_->refreshRows(image, 5, 1);
+  EXPECT_LT(sent().size(), 16u) << "an unchanged row sends nothing but the cursor";
+  terminal_->refreshRows(image, 3, 0);
+  terminal_->refreshRows(image, 30, 2);
+  EXPECT_EQ(sent().find('S'), std::string::npos);
+}
+
+TEST_F(PtyTerminal, ControlBytesOfTheImageGoOutAsGlyphs) {
+  start("tmux-256color");
+  ScreenImage image = filled(' ', 0x07);
+  const std::string hostile = "\x1b]0;title\x07\x1b[2J\x1b]52;c;aGk=\x07\r\n\x08\x7f";
+  for (std::size_t i = 0; i < hostile.size(); ++i) {
+    image.character(0, static_cast<int>(i)) = static_cast<std::uint8_t>(hostile[i]);
+  }
+  terminal_->refreshRows(image, 0, 1);
+  const std::string bytes = sent();
+  EXPECT_EQ(bytes.find('\x07'), std::string::npos);
+  EXPECT_EQ(bytes.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(bytes.find("←]0;title•←[2J←]52;c;aGk=•♪◙◘⌂"), std::string::npos) << bytes;
+}
+
+TEST_F(PtyTerminal, CursorShapesUseTheTerminalsCursorStyle) {
+  start("tmux-256color");
+  terminal_->setCursorShape(CursorShape::Block);
+  EXPECT_NE(sent().find("\x1b[1 q"), std::string::npos);
+  terminal_->setCursorShape(CursorShape::Normal);
+  EXPECT_NE(sent().find("\x1b[3 q"), std::string::npos);
+  terminal_->setCursorShape(CursorShape::Hidden);
+  EXPECT_NE(sent().find("\x1b[?25l"), std::string::npos);
+  terminal_->setCursorPosition(23, 0);
+  terminal_->setCursorShape(CursorShape::Normal);
+  EXPECT_NE(sent().find("\x1b[?25h"), std::string::npos);
+}
+
+// Every parameter of every SGR sequence (ESC [ digits and semicolons m) in the bytes.
+std::vector<int> sgrParameters(const std::string& bytes) {
+  std::vector<int> numbers;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || bytes[end] != 'm') continue;
+    std::stringstream parameters(bytes.substr(at + 2, end - at - 2));
+    for (std::string value; std::getline(parameters, value, ';');) {
+      numbers.push_back(value.empty() ? 0 : std::stoi(value));
+    }
+  }
+  return numbers;
+}
+
+struct SequenceCase {
+  const char* term;
+  const char* bytes;
+  int code;
+};
+
+// Entries that lack the modified keys (screen) or use their own function keys (linux).
+const SequenceCase sequenceCases[] = {
+    {"screen", "\x1b[1;5D", key::CtrlLeft},   {"screen", "\x1b[1;5C", key::CtrlRight},
+    {"screen", "\x1b[1;5H", key::CtrlHome},   {"screen", "\x1b[1~", key::Home},
+    {"screen", "\x1bOH", key::Home},          {"screen", "\x1b[F", key::End},
+    {"linux", "\x1b[[A", key::F1},            {"linux", "\x1b[[E", key::F5},
+    {"linux", "\x1b[1;5D", key::CtrlLeft},    {"tmux-256color", "\x1b[11~", key::F1},
+    {"tmux-256color", "\x1b[H", key::Home},   {"tmux-256color", "\x1bOd", key::CtrlLeft},
+};
+
+TEST_F(PtyTerminal, KeySequencesTheEntryLacksAreKnown) {
+  for (const SequenceCase& c : sequenceCases) {
+    SCOPED_TRACE(std::string(c.term) + " " + (c.bytes + 1));
+    terminal_.reset();
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    start(c.term);
+    type(c.bytes);
+    EXPECT_EQ(terminal_->readKey(), c.code);
+  }
+}
+
+TEST_F(PtyTerminal, AnUnknownSequenceIsDroppedWhole) {
+  start("tmux-256color");
+  type("\x1b[99;9~a");
+  EXPECT_EQ(terminal_->readKey(), 'a');
+  EXPECT_NE(sent().find('\a'), std::string::npos) << "refused with the bell";
+}
+
+TEST_F(PtyTerminal, KeyReadyNeverTakesTheKey) {
+  start("tmux-256color");
+  EXPECT_FALSE(terminal_->keyReady());
+  type("\x1bOPq");
+  EXPECT_TRUE(terminal_->keyReady());
+  EXPECT_TRUE(terminal_->keyReady());
+  EXPECT_EQ(terminal_->readKey(), key::F1);
+  EXPECT_EQ(terminal_->readKey(), 'q');
+  EXPECT_FALSE(terminal_->keyReady());
+}
+
+TEST_F(PtyTerminal, AnEndSignalEndsTheWaitForAKey) {
+  start("tmux-256color");
+  EXPECT_FALSE(terminal_->endRequested());
+  std::raise(SIGHUP);
+  EXPECT_EQ(terminal_->readKey(), 0);
+  EXPECT_TRUE(terminal_->endRequested());
+  EXPECT_EQ(endSignal(), SIGHUP);
+  EXPECT_EQ(terminal_->readKey(), 0) << "and every later one";
+}
+
+TEST_F(PtyTerminal, AClosedTerminalEndsTheWaitForAKey) {
+  start("tmux-256color");
+  close(master_);
+  master_ = -1;
+  EXPECT_EQ(terminal_->readKey(), 0);
+  EXPECT_TRUE(terminal_->endRequested());
+}
+
+TEST_F(PtyTerminal, WaitTicksWaitsOnTheClock) {
+  start("tmux-256color");
+  const auto begin = std::chrono::steady_clock::now();
+  terminal_->waitTicks(5);
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(274));
+}
+
+TEST_F(PtyTerminal, MonochromeSendsNoColours) {
+  start("tmux-256color", MonochromeTextMode);
+  ScreenImage image = filled('m', 0x1E);
+  terminal_->refreshRows(image, 0, ScreenRows);
+  const std::string bytes = sent();
+  bool bold = false;
+  for (const int number : sgrParameters(bytes)) {
+    EXPECT_FALSE((number >= 30 && number <= 49) || (number >= 90 && number <= 107))
+        << "colour " << number;
+    bold = bold || number == 1;
+  }
+  EXPECT_TRUE(bold) << "bright is bold";
+}
+
+}  // namespace
+}  // namespace platform
