@@ -1,10 +1,12 @@
 #include "viewer/features.h"
 
+#include "viewer/userfiles/user_files.h"
+
 namespace viewer {
 
 void installFeatures(Viewer& viewer, platform::CursesTerminal& terminal) {
-  (void)viewer;
   (void)terminal;
+  installUserFiles(viewer.hooks);
 }
 
 }  // namespace viewer

@@ -84,8 +84,9 @@ class ColourChooser {
   void drawSample() { screen_.putText(SampleLink, SampleRow, SampleColumn, pairAttr(1)); }
 
   void drawStatusRow() {
-    const std::string text = std::string(SelectKeys) + std::to_string(colours_[static_cast<std::size_t>(item_)]) +
-                             "  " + std::string(colourLabel(item_)) + std::string(ColourKeys);
+    const int number = colours_[static_cast<std::size_t>(item_)];
+    const std::string text = std::string(SelectKeys) + std::to_string(number) + "  " +
+                             std::string(colourLabel(item_)) + std::string(ColourKeys);
     const std::uint8_t attr = pairAttr(2);
     screen_.fillCells(static_cast<std::uint16_t>(attr << 8 | ' '), StatusRow, 0, 80);
     screen_.putText(std::string_view(text).substr(0, 80), StatusRow, 0, attr);
