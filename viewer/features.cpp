@@ -1,5 +1,6 @@
 #include "viewer/features.h"
 
+#include "viewer/glossary/glossary.h"
 #include "viewer/userfiles/user_files.h"
 
 namespace viewer {
@@ -7,6 +8,7 @@ namespace viewer {
 void installFeatures(Viewer& viewer, platform::CursesTerminal& terminal) {
   (void)terminal;
   installUserFiles(viewer.hooks);
+  installGlossary(viewer.hooks);
 }
 
 }  // namespace viewer

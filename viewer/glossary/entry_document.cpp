@@ -12,13 +12,11 @@ namespace viewer::glossary {
 namespace {
 
 constexpr int NeighbourKeys = 4;
-// The reader's own buffering of the text file: an entry is read a little at a time, so a lookup
-// never reads much more of GLOSSARY.TXT than the entry.
 constexpr std::size_t TextChunk = 4096;
 
 void appendKeyLine(LineStore& lines, std::string_view key) {
   std::array<char, KeyField + 2> line{};
-  std::memcpy(line.data(), key.data(), key.size());
+  key.copy(line.data(), key.size());
   line[key.size()] = '\r';
   line[key.size() + 1] = '\n';
   lines.append({line.data(), key.size() + 2});
@@ -41,22 +39,64 @@ MessageId neighbourKeys(GlossaryIndex& index, int page, int position, int step, 
   return Ok;
 }
 
+// The display lines of the text file from an offset on, read a little at a time: an entry is
+// short, so a lookup reads little more of GLOSSARY.TXT than the entry itself.
+class EntryLines {
+ public:
+  EntryLines(GlossaryFile& file, std::int64_t offset) : file_(file), offset_(offset) {}
+
+  // The next line's stored bytes; false at the end of the text.
+  bool next(std::string_view& line) {
+    if (!refill()) return false;
+    const LineCut cut = cutDisplayLine(buffer_.data() + position_, buffer_.data() + end_, WrapWidth,
+                                       expansion_.data());
+    const char* text = cut.expanded ? expansion_.data() : buffer_.data() + position_;
+    position_ += cut.consumed;
+    if (cut.endOfText) return false;
+    line = {text, static_cast<std::size_t>(cut.stored)};
+    return true;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  // Makes a line's worth of bytes available unless the text ends first.
+  bool refill() {
+    if (end_ - position_ >= LineLookahead || atEnd_) return position_ < end_;
+    std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+    end_ -= position_;
+    position_ = 0;
+    while (end_ < LineLookahead && !atEnd_) {
+      const std::ptrdiff_t n = file_.readAt({buffer_.data() + end_, TextChunk + LineLookahead - end_}, offset_);
+      if (n <= 0) {
+        atEnd_ = true;
+        failed_ = n < 0;
+      } else {
+        end_ += static_cast<std::size_t>(n);
+        offset_ += n;
+      }
+    }
+    return position_ < end_;
+  }
+
+  GlossaryFile& file_;
+  std::int64_t offset_;
+  // The line cutter may look a few bytes past the data it is given.
+  std::array<char, TextChunk + LineLookahead + BlockSlack> buffer_{};
+  std::array<char, MaxStoredBytes> expansion_{};
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
+};
+
 // The entry's lines: its first line, then every line that begins with white space.
 MessageId appendEntryLines(GlossaryFile& text, std::uint32_t offset, LineStore& lines) {
-  std::int64_t position = offset;
-  LineReader reader([&text, &position](std::span<char> buffer) {
-    const std::ptrdiff_t n = text.readAt(buffer.first(std::min(buffer.size(), TextChunk)), position);
-    if (n > 0) position += n;
-    return n;
-  });
-  reader.reset();
-  int length = 0;
-  int stored = 0;
+  EntryLines reader(text, offset);
+  std::string_view line;
   bool first = true;
-  std::array<char, MaxStoredBytes> line{};
-  while (reader.next(line.data(), length, stored)) {
-    if (!first && !continuesEntry(line[0])) break;
-    lines.append({line.data(), static_cast<std::size_t>(stored)});
+  while (reader.next(line)) {
+    if (!first && !continuesEntry(line.front())) break;
+    lines.append(line);
     first = false;
   }
   if (reader.failed()) return ReadError;

@@ -1,7 +1,6 @@
 #include "viewer/glossary/glossary_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "platform/system/host_path.h"
@@ -36,7 +35,7 @@ std::ptrdiff_t MemoryFile::readAt(std::span<char> buffer, std::int64_t offset) {
   if (offset >= size()) return 0;
   const std::size_t start = static_cast<std::size_t>(offset);
   const std::size_t n = std::min(buffer.size(), bytes_.size() - start);
-  std::memcpy(buffer.data(), bytes_.data() + start, n);
+  std::copy_n(bytes_.data() + start, n, buffer.data());
   return static_cast<std::ptrdiff_t>(n);
 }
 

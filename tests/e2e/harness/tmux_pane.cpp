@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -181,6 +184,60 @@ std::optional<ExitStatus> TmuxPane::waitForExit(std::chrono::milliseconds timeou
 }
 
 int TmuxPane::pid() const { return std::stoi(format("#{pane_pid}")); }
+
+namespace {
+
+std::string readProcFile(int pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  std::string text;
+  std::getline(in, text, '\0');
+  return text;
+}
+
+// The parent's pid and the state letter of a process, from /proc/PID/stat.
+std::pair<int, char> parentAndState(int pid) {
+  const std::string stat = readProcFile(pid, "stat");
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos || close + 4 >= stat.size()) return {0, '?'};
+  std::istringstream rest(stat.substr(close + 2));
+  char state = '?';
+  int parent = 0;
+  rest >> state >> parent;
+  return {parent, state};
+}
+
+bool descendsFrom(int pid, int ancestor) {
+  for (int step = 0; step < 64 && pid > 1; ++step) {
+    if (pid == ancestor) return true;
+    pid = parentAndState(pid).first;
+  }
+  return pid == ancestor;
+}
+
+}  // namespace
+
+bool TmuxPane::waitUntilWaitingForKeys(std::string_view program, std::chrono::milliseconds timeout) const {
+  const int root = pid();
+  return waitUntil(
+      [&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+          const std::string name = entry.path().filename().string();
+          if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+          const int candidate = std::stoi(name);
+          std::string comm = readProcFile(candidate, "comm");
+          while (!comm.empty() && comm.back() == '\n') comm.pop_back();
+          if (comm != program || !descendsFrom(candidate, root)) continue;
+          const std::string wchan = readProcFile(candidate, "wchan");
+          if (parentAndState(candidate).second == 'S' &&
+              (wchan.find("poll") != std::string::npos || wchan.find("select") != std::string::npos ||
+               wchan.find("tty_read") != std::string::npos)) {
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+}
 
 void TmuxPane::resize(int columns, int rows) {
   tmux({"resize-window", "-t", Target, "-x", std::to_string(columns), "-y", std::to_string(rows)});

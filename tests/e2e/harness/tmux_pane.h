@@ -84,6 +84,11 @@ class TmuxPane {
   std::string format(std::string_view text) const;
   // The process id of the command.
   int pid() const;
+  // Waits until a process named program (the pane's command or one it started) sleeps waiting for
+  // input from the terminal. A program that drops the keys typed while it was busy reads a key
+  // sent after this as a fresh one.
+  bool waitUntilWaitingForKeys(std::string_view program,
+                               std::chrono::milliseconds timeout = DefaultTimeout) const;
   // Makes the window columns x rows, as a person dragging its edge would.
   void resize(int columns, int rows);
   // Runs any tmux command on this pane's server and returns what it printed.

@@ -47,10 +47,21 @@ class UserFilesE2E : public ::testing::Test {
   }
   static bool started(const TmuxPane& pane) { return pane.waitForText("F1=HELP"); }
 
+  // Keys go to the reader only once it waits for them: keys that arrive while it is still busy
+  // are dropped, as they should be.
+  static void typeWhenWaiting(TmuxPane& pane, std::string_view text) {
+    ASSERT_TRUE(pane.waitUntilWaitingForKeys("viewer"));
+    pane.sendText(text);
+  }
+  static void pressWhenWaiting(TmuxPane& pane, const std::vector<std::string>& keys) {
+    ASSERT_TRUE(pane.waitUntilWaitingForKeys("viewer"));
+    pane.sendKeys(keys);
+  }
+
   static void quit(TmuxPane& pane) {
-    pane.sendText("q");
+    typeWhenWaiting(pane, "q");
     ASSERT_TRUE(pane.waitForText("Exit (Y/N)"));
-    pane.sendText("y");
+    typeWhenWaiting(pane, "y");
     const auto status = pane.waitForExit();
     ASSERT_TRUE(status) << pane.capture().dump();
     EXPECT_EQ(status->code, 0);
@@ -60,14 +71,14 @@ class UserFilesE2E : public ::testing::Test {
 TEST_F(UserFilesE2E, TheSettingsScreenChangesTheColoursAndExitKeepsThem) {
   TmuxPane pane(reader());
   ASSERT_TRUE(started(pane)) << pane.capture().dump();
-  pane.sendText("c");
+  typeWhenWaiting(pane, "c");
   ASSERT_TRUE(pane.waitForText("<FILENAME -Search_String>")) << pane.capture().dump();
   PaneScreen s = pane.capture();
   EXPECT_EQ(s.row(0).substr(0, 16), "Text    Text    ");
   EXPECT_EQ(s.trimmedRow(24), "↑/↓: 0  Text Background     Color: →/←/Spacebar     Other: Enter/ESC");
-  pane.sendKeys({"Right"});
+  pressWhenWaiting(pane, {"Right"});
   ASSERT_TRUE(pane.waitForText("↑/↓: 1  Text Background"));
-  pane.sendKeys({"Enter"});
+  pressWhenWaiting(pane, {"Enter"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(0).starts_with("Welcome"); }));
   // Text background 1 is PC blue, terminal colour 4.
   EXPECT_EQ(pane.capture().at(1, 3).style.background, 4);
@@ -82,7 +93,7 @@ TEST_F(UserFilesE2E, PrintingPipesTheDocumentToTheCommandNamed) {
   ::chmod(printer.c_str(), 0755);
   TmuxPane pane(reader({"VIEWER_PRINTER=" + printer + " " + dir.file("printed")}));
   ASSERT_TRUE(started(pane)) << pane.capture().dump();
-  pane.sendText("p");
+  typeWhenWaiting(pane, "p");
   ASSERT_TRUE(TmuxPane::waitUntil([&] { return dir.read("printed").ends_with("\f"); }));
   EXPECT_EQ(dir.read("printed"), "START.TXT\r\n\r\n" + dos("Welcome <CH1.TXT>\nsecond line\nthird line\n") + "\f");
   EXPECT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(24).find("START.TXT") != std::string::npos; }));
@@ -92,10 +103,10 @@ TEST_F(UserFilesE2E, PrintingPipesTheDocumentToTheCommandNamed) {
 TEST_F(UserFilesE2E, APrinterThatCannotStartIsReported) {
   TmuxPane pane(reader({"VIEWER_PRINTER=no-such-printer-program"}));
   ASSERT_TRUE(started(pane)) << pane.capture().dump();
-  pane.sendText("p");
+  typeWhenWaiting(pane, "p");
   EXPECT_TRUE(pane.waitForText("no-such-printer-program: can't start the print command -- HIT ANY KEY"))
       << pane.capture().dump();
-  pane.sendText("x");
+  typeWhenWaiting(pane, "x");
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return !p.contains("HIT ANY KEY"); }));
   quit(pane);
 }
@@ -103,14 +114,14 @@ TEST_F(UserFilesE2E, APrinterThatCannotStartIsReported) {
 TEST_F(UserFilesE2E, MarkingShowsTheBlockAndAppendsItToTheClipFile) {
   TmuxPane pane(reader());
   ASSERT_TRUE(started(pane)) << pane.capture().dump();
-  pane.sendKeys({"F5"});
+  pressWhenWaiting(pane, {"F5"});
   ASSERT_TRUE(pane.waitForText("Append: A;  Overwrite: O;  Esc, Home, End, ↑, ↓, PgUp, PgDn;"))
       << pane.capture().dump();
-  pane.sendKeys({"Down"});
+  pressWhenWaiting(pane, {"Down"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.at(1, 40).style.background == 7; }));
   EXPECT_EQ(pane.capture().at(0, 40).style.background, 7);
   EXPECT_NE(pane.capture().at(2, 40).style.background, 7);
-  pane.sendText("a");
+  typeWhenWaiting(pane, "a");
   ASSERT_TRUE(TmuxPane::waitUntil([&] { return !dir.read("CLIP.TXT").empty(); }));
   EXPECT_EQ(dir.read("CLIP.TXT"), "\r\n==== <" + dir.path() + "/START.TXT>\r\n" + dos("Welcome <CH1.TXT>\nsecond line\n"));
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
@@ -120,11 +131,11 @@ TEST_F(UserFilesE2E, MarkingShowsTheBlockAndAppendsItToTheClipFile) {
 TEST_F(UserFilesE2E, TheHistoryPickerJumpsBack) {
   TmuxPane pane(reader());
   ASSERT_TRUE(started(pane)) << pane.capture().dump();
-  pane.sendKeys({"Enter"});
+  pressWhenWaiting(pane, {"Enter"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(0).starts_with("Chapter one"); }));
-  pane.sendKeys({"Enter"});
+  pressWhenWaiting(pane, {"Enter"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(0).starts_with("Chapter two"); }));
-  pane.sendText("v");
+  typeWhenWaiting(pane, "v");
   ASSERT_TRUE(pane.waitForText("Arrows select file -- Enter/ESC displays file")) << pane.capture().dump();
   PaneScreen s = pane.capture();
   EXPECT_EQ(s.trimmedRow(1), "<START.TXT>");
@@ -132,11 +143,11 @@ TEST_F(UserFilesE2E, TheHistoryPickerJumpsBack) {
   EXPECT_EQ(s.trimmedRow(3), "      <CH2.TXT>");
   EXPECT_EQ(s.at(3, 6).style.background, 7);
   // Each key waits for the one before: the picker, like every prompt, drops keys typed ahead.
-  pane.sendKeys({"Up"});
+  pressWhenWaiting(pane, {"Up"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.at(2, 3).style.background == 7; }));
-  pane.sendKeys({"Up"});
+  pressWhenWaiting(pane, {"Up"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.at(1, 0).style.background == 7; }));
-  pane.sendKeys({"Enter"});
+  pressWhenWaiting(pane, {"Enter"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(0).starts_with("Welcome"); }))
       << pane.capture().dump();
   EXPECT_EQ(pane.capture().at(0, 8).style.background, 7) << "the link that was followed is current again";

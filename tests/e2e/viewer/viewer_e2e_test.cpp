@@ -61,14 +61,17 @@ class ViewerE2E : public ::testing::Test {
                      .directory = directory});
   }
 
-  // Answers the exit question. The reader drops keys that arrive while it is still busy, and the
-  // question may show a moment before the reader reads its answer, so the answer is repeated.
-  static bool answerYes(const TmuxPane& pane, const std::function<bool()>& ended) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      const_cast<TmuxPane&>(pane).sendKeys({"y"});
-      if (TmuxPane::waitUntil(ended, std::chrono::milliseconds(500))) return true;
-    }
-    return false;
+  // Sends one key once the reader waits for it: keys that arrive while it is still busy are
+  // dropped, as they should be.
+  static void press(TmuxPane& pane, const std::string& key) {
+    ASSERT_TRUE(pane.waitUntilWaitingForKeys("viewer")) << pane.capture().dump();
+    pane.sendKeys({key});
+  }
+
+  // Answers the exit question and waits for the way out to finish.
+  static bool answerYes(TmuxPane& pane, const std::function<bool()>& ended) {
+    press(pane, "y");
+    return TmuxPane::waitUntil(ended);
   }
 
   static bool rowStartsWith(const TmuxPane& pane, int row, std::string_view text) {
@@ -96,25 +99,25 @@ TEST_F(ViewerE2E, FirstPageStatusRowAndHighlight) {
 TEST_F(ViewerE2E, MovementKeysAndTheExitQuestion) {
   TmuxPane pane = openReporting(dir.path());
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
-  pane.sendKeys({"Down"});
+  press(pane, "Down");
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.at(1, 32).style.background == 7; }));
   EXPECT_NE(pane.capture().at(1, 5).style.background, 7);
-  pane.sendKeys({"NPage"});
+  press(pane, "NPage");
   ASSERT_TRUE(rowStartsWith(pane, 0, "line 24"));
   EXPECT_TRUE(pane.capture().row(24).ends_with("↑↑   "));
-  pane.sendKeys({"Home"});
+  press(pane, "Home");
   ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
-  pane.sendKeys({"End"});
+  press(pane, "End");
   ASSERT_TRUE(rowStartsWith(pane, 0, "line 17"));
   EXPECT_EQ(pane.capture().trimmedRow(12), "line 29");
-  pane.sendKeys({"PPage"});
+  press(pane, "PPage");
   ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
 
-  pane.sendKeys({"q"});
+  press(pane, "q");
   ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
-  pane.sendKeys({"n"});
+  press(pane, "n");
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.contains("F1=HELP"); }));
-  pane.sendKeys({"x"});
+  press(pane, "x");
   ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
   ASSERT_TRUE(answerYes(pane, [&] { return pane.capture().contains("status=0"); })) << pane.capture().dump();
   EXPECT_EQ(pane.format("#{alternate_on}"), "0");
@@ -131,7 +134,7 @@ TEST_F(ViewerE2E, MissingStartDocumentIsReportedWithStatus1) {
   EXPECT_EQ(cellsOf(s, 12, 20, 2), "║ ");
   EXPECT_EQ(cellsOf(s, 11, 20, 2), "╔═");
   EXPECT_EQ(cellsOf(s, 13, 63, 1), "╝");
-  pane.sendKeys({"Space"});
+  press(pane, "Space");
   ASSERT_TRUE(pane.waitForText("status=1")) << pane.capture().dump();
   EXPECT_EQ(pane.format("#{alternate_on}"), "0");
 }
@@ -151,26 +154,26 @@ TEST_F(ViewerE2E, EscapeSequencesInADocumentShowAsGlyphs) {
 TEST_F(ViewerE2E, FollowingLinksIntoADirectoryAndBack) {
   TmuxPane pane = openReporting(dir.path());
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
-  pane.sendKeys({"Enter"});
+  press(pane, "Enter");
   ASSERT_TRUE(rowStartsWith(pane, 6, "The Summary is here"));
   EXPECT_TRUE(pane.capture().row(24).find("Screen 2 of 4  CHAPTER2.TXT") != std::string::npos);
   EXPECT_EQ(pane.capture().at(6, 4).style.background, 7);  // the match, not a link
-  pane.sendKeys({"Left"});
+  press(pane, "Left");
   ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
   // One key at a time: keys typed ahead of the reader are dropped, as they should be.
-  pane.sendKeys({"Down"});
+  press(pane, "Down");
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.at(1, 32).style.background == 7; }));
-  pane.sendKeys({"Down"});
+  press(pane, "Down");
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.at(2, 9).style.background == 7; }));
-  pane.sendKeys({"Enter"});
+  press(pane, "Enter");
   ASSERT_TRUE(rowStartsWith(pane, 0, "History shelf"));
-  pane.sendKeys({"F1"});
+  press(pane, "F1");
   ASSERT_TRUE(rowStartsWith(pane, 0, "The keys of the reader"));
-  pane.sendKeys({"Escape"});
+  press(pane, "Escape");
   ASSERT_TRUE(rowStartsWith(pane, 0, "History shelf"));
-  pane.sendKeys({"Escape"});
+  press(pane, "Escape");
   ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
-  pane.sendKeys({"q"});
+  press(pane, "q");
   ASSERT_TRUE(pane.waitForText("Exit (Y/N) N"));
   ASSERT_TRUE(answerYes(pane, [&] { return pane.capture().contains("status=0"); }))
       << pane.capture().dump();
@@ -195,7 +198,7 @@ TEST_F(ViewerE2E, ScreenImageFillsAllRowsAndItsLinkBlinks) {
   EXPECT_TRUE(s.at(5, 30).style.blink);
   EXPECT_FALSE(s.at(5, 40).style.blink);
   EXPECT_EQ(s.at(5, 30).style.background, 4);
-  pane.sendKeys({"Enter"});
+  press(pane, "Enter");
   ASSERT_TRUE(rowStartsWith(pane, 0, "The keys of the reader"));
 }
 
@@ -204,7 +207,8 @@ TEST_F(ViewerE2E, EndSignalRestoresTheTerminal) {
                  .directory = dir.path()});
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
   ASSERT_TRUE(pane.waitUntil([&] { return pane.format("#{alternate_on}") == "1"; }));
-  pane.tmux({"run-shell", "pkill -TERM -f '^" + std::string(VIEWER_PROGRAM) + "$'"});
+  // Only this pane's reader: the shell's child.
+  pane.tmux({"run-shell", "pkill -TERM -P " + std::to_string(pane.pid())});
   ASSERT_TRUE(pane.waitForText("status=143")) << pane.capture().dump();
   EXPECT_EQ(pane.format("#{alternate_on}"), "0");
 }

@@ -1,0 +1,65 @@
+// Any bytes as GLOSSARY.TXT behind a well-formed index whose offsets and page size come from the
+// input too: entry documents and key-list windows never crash and fail only with the reader's
+// messages.
+//   byte 0: page size 1 to 8; byte 1: records 1 to 40; then 4 bytes of offset a record; the rest
+//   is the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "tests/fuzz/glossary_fuzz.h"
+
+using namespace glossary_fuzz;
+
+namespace {
+
+std::string keyOf(int n) {
+  char key[8];
+  std::snprintf(key, sizeof key, "K%02d", n);
+  return key;
+}
+
+void putRecord(std::string& out, const std::string& key, std::uint32_t offset) {
+  std::string field = key;
+  field.resize(KeyField, '\0');
+  out += field;
+  writeU32(out, offset);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const int pageSize = 1 + data[0] % 8;
+  const int count = 1 + data[1] % 40;
+  std::size_t at = 2;
+  std::vector<std::uint32_t> offsets;
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t offset = 0;
+    for (int b = 0; b < 4; ++b) offset |= static_cast<std::uint32_t>(at < size ? data[at++] : 0) << (8 * b);
+    offsets.push_back(offset);
+  }
+  const std::string text(reinterpret_cast<const char*>(data) + std::min(at, size), size - std::min(at, size));
+
+  const int pages = (count + pageSize - 1) / pageSize;
+  std::string index(HeaderText);
+  index += '\0';
+  writeU16(index, static_cast<std::uint16_t>(count));
+  writeU16(index, static_cast<std::uint16_t>(pageSize));
+  writeU16(index, static_cast<std::uint16_t>(pages));
+  for (int p = 0; p < pages; ++p) putRecord(index, keyOf(p * pageSize), offsets[static_cast<std::size_t>(p * pageSize)]);
+  index += HeaderText;
+  index += '\0';
+  for (int i = 0; i < count; ++i) putRecord(index, keyOf(i), offsets[static_cast<std::size_t>(i)]);
+
+  std::string problem;
+  auto glossary = GlossaryIndex::read(std::make_unique<MemoryFile>(index), std::make_unique<MemoryFile>(text), problem);
+  require(glossary.has_value());
+  for (int i = 0; i < count; ++i) {
+    exercise(*glossary, keyOf(i), text.size());
+    exercise(*glossary, keyOf(i) + "X", text.size());
+  }
+  exercise(*glossary, "A", text.size());
+  return 0;
+}

@@ -1,0 +1,45 @@
+# Runs the glossary-index program as an author would: cmake -DTOOL=... -DWORK=... -P this file.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# run(<expected exit status> <stdout regex> <stderr regex> args...)
+function(run status out err)
+  execute_process(COMMAND ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE got OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  if(NOT got EQUAL status)
+    message(FATAL_ERROR "glossary-index ${ARGN}: exit status ${got}, not ${status}\n${stdout}${stderr}")
+  endif()
+  if(NOT stdout MATCHES "${out}")
+    message(FATAL_ERROR "glossary-index ${ARGN}: standard output does not match '${out}':\n${stdout}")
+  endif()
+  if(NOT stderr MATCHES "${err}")
+    message(FATAL_ERROR "glossary-index ${ARGN}: standard error does not match '${err}':\n${stderr}")
+  endif()
+endfunction()
+
+run(0 "^Usage: glossary-index \\[OPTION\\]\\.\\.\\. \\[TEXT \\[INDEX\\]\\]\n.*--page-size" "^$" --help)
+run(0 "^glossary-index [0-9]+\\.[0-9]+" "^$" --version)
+run(2 "^$" "^glossary-index: unknown option --bogus\nUsage: glossary-index" --bogus)
+run(2 "^$" "the page size must be a number from 1 to 2520: '0'" -p 0)
+run(2 "^$" "too many files" a b c)
+
+# The default names in the current directory; the name's case need not match.
+file(WRITE ${WORK}/glossary.txt "Link  a span between two delimiters\r\n  more\r\nPage\r\n")
+run(0 "GLOSSARY.IDX: 2 keys in 1 page of 64 records\n$" "^$")
+file(READ ${WORK}/GLOSSARY.IDX built HEX)
+string(SUBSTRING "${built}" 0 44 start)
+if(NOT start STREQUAL "1a7e477e4c7e4f7e537e477e457e4e00020040000100")
+  message(FATAL_ERROR "unexpected index start ${start}")
+endif()
+
+# A refused text leaves the index as it was and says so.
+file(WRITE ${WORK}/bad.txt "Good\r\n:bad\r\n")
+run(1 "^$" "bad.txt:2: empty key.*no index written; GLOSSARY.IDX is as it was" bad.txt GLOSSARY.IDX)
+file(READ ${WORK}/GLOSSARY.IDX after HEX)
+if(NOT after STREQUAL built)
+  message(FATAL_ERROR "a refused build changed the index")
+endif()
+
+string(REPEAT "x" 90 wide)
+file(WRITE ${WORK}/w.txt "${wide}\r\n")
+run(0 "^$" "warning: w.txt:1: line is 90 columns wide" -q --page-size=3 w.txt)

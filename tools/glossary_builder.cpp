@@ -1,0 +1,186 @@
+#include "tools/glossary_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/system/host_path.h"
+#include "platform/system/input_file.h"
+#include "platform/system/replace_file.h"
+#include "viewer/glossary/index_format.h"
+
+namespace tools {
+namespace {
+
+namespace format = viewer::glossary;
+
+constexpr std::size_t ReadChunk = 1 << 16;
+// More problems than this are summed up in one line.
+constexpr std::size_t ProblemsShown = 20;
+
+void appendHeader(std::string& out) {
+  out += format::HeaderText;
+  out += '\0';
+}
+
+void appendRecord(std::string& out, const SourceEntry& entry) {
+  std::array<char, format::KeyField> key{};
+  entry.key.copy(key.data(), format::MaxKeyLength);
+  out.append(key.data(), key.size());
+  format::writeU32(out, static_cast<std::uint32_t>(entry.offset));
+}
+
+std::string at(const std::string& path, std::uint64_t line) {
+  return path + ":" + std::to_string(line) + ": ";
+}
+
+std::string stepText(platform::FileStep step) {
+  switch (step) {
+    case platform::FileStep::Open: return "cannot create a file beside it";
+    case platform::FileStep::Write: return "writing failed";
+    case platform::FileStep::Sync: return "flushing to disk failed";
+    case platform::FileStep::Close: return "closing failed";
+    case platform::FileStep::Rename: return "renaming the new file over it failed";
+    case platform::FileStep::Done: break;
+  }
+  return "done";
+}
+
+// Reads the whole text through the scanner; false with the reason in error.
+bool scanText(const std::string& path, GlossarySource& source, std::string& error) {
+  errno = 0;
+  std::optional<platform::InputFile> file = platform::InputFile::open(path);
+  if (!file) {
+    error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "not a regular file");
+    return false;
+  }
+  std::vector<char> buffer(ReadChunk);
+  std::int64_t total = 0;
+  for (;;) {
+    const std::ptrdiff_t n = file->read(buffer);
+    if (n < 0) {
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    total += n;
+    source.feed({buffer.data(), static_cast<std::size_t>(n)});
+  }
+  source.finish();
+  // The offsets would not fit a text that changed while it was read.
+  if (total != file->size()) {
+    error = path + " changed while it was read; run glossary-index again";
+    return false;
+  }
+  return true;
+}
+
+void warnDuplicates(const std::string& path, const std::vector<SourceEntry>& sorted,
+                    std::vector<std::string>& warnings) {
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i].key != sorted[i - 1].key) continue;
+    warnings.push_back(at(path, sorted[i].line) + "the key " + sorted[i].key + " is also the key of line " +
+                       std::to_string(sorted[i - 1].line) + "; a lookup finds only one of them");
+  }
+}
+
+}  // namespace
+
+void sortEntries(std::vector<SourceEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SourceEntry& a, const SourceEntry& b) { return a.key < b.key; });
+}
+
+bool choosePageSize(std::size_t count, int requested, int& pageSize, std::string& error) {
+  const int size = requested == 0 ? DefaultPageSize : requested;
+  if (size < 1 || size > static_cast<int>(format::MaxTableRecords)) {
+    error = "page size " + std::to_string(size) + " is out of range: it must be 1 to " +
+            std::to_string(format::MaxTableRecords);
+    return false;
+  }
+  const std::size_t pages = (count + static_cast<std::size_t>(size) - 1) / static_cast<std::size_t>(size);
+  if (pages > format::MaxTableRecords) {
+    const std::size_t least = (count + format::MaxTableRecords - 1) / format::MaxTableRecords;
+    error = "page size " + std::to_string(size) + " makes " + std::to_string(pages) +
+            " pages; the reader holds at most " + std::to_string(format::MaxTableRecords) +
+            ", so use a page size of at least " + std::to_string(least);
+    return false;
+  }
+  pageSize = size;
+  return true;
+}
+
+std::string layoutIndex(const std::vector<SourceEntry>& sorted, int pageSize) {
+  const std::size_t size = static_cast<std::size_t>(pageSize);
+  const std::size_t pages = (sorted.size() + size - 1) / size;
+  std::string out;
+  out.reserve(format::recordsStart(pages) + format::RecordBytes * sorted.size());
+  appendHeader(out);
+  format::writeU16(out, static_cast<std::uint16_t>(sorted.size()));
+  format::writeU16(out, static_cast<std::uint16_t>(pageSize));
+  format::writeU16(out, static_cast<std::uint16_t>(pages));
+  for (std::size_t page = 0; page < pages; ++page) appendRecord(out, sorted[page * size]);
+  appendHeader(out);
+  for (const SourceEntry& entry : sorted) appendRecord(out, entry);
+  return out;
+}
+
+std::string defaultIndexPath(const std::string& textPath) {
+  const std::size_t slash = textPath.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : textPath.substr(0, slash + 1);
+  return platform::resolvePath(directory + std::string(format::IndexName));
+}
+
+BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& indexPath,
+                               int requestedPageSize, const platform::FileFault& fault) {
+  BuildResult result;
+  GlossarySource source;
+  std::string error;
+  if (!scanText(textPath, source, error)) {
+    result.errors.push_back(error);
+    return result;
+  }
+  for (const SourceNote& problem : source.problems()) {
+    if (result.errors.size() == ProblemsShown) {
+      result.errors.push_back("... and " + std::to_string(source.problems().size() - ProblemsShown) +
+                              " more problems like these");
+      break;
+    }
+    result.errors.push_back(at(textPath, problem.line) + problem.text);
+  }
+  for (const SourceNote& warning : source.warnings()) {
+    result.warnings.push_back(at(textPath, warning.line) + warning.text);
+  }
+
+  std::vector<SourceEntry>& entries = source.entries();
+  if (entries.empty()) {
+    result.errors.push_back(textPath + " holds no entries: an entry is a line that begins with a "
+                                       "character other than white space");
+  } else if (entries.size() > format::MaxRecords) {
+    result.errors.push_back(textPath + " holds " + std::to_string(entries.size()) +
+                            " entries; an index holds at most 65535");
+  } else if (!choosePageSize(entries.size(), requestedPageSize, result.pageSize, error)) {
+    result.errors.push_back(error);
+  }
+  if (!result.errors.empty()) return result;
+
+  sortEntries(entries);
+  warnDuplicates(textPath, entries, result.warnings);
+  result.keys = entries.size();
+  result.pageCount = static_cast<int>((entries.size() + static_cast<std::size_t>(result.pageSize) - 1) /
+                                      static_cast<std::size_t>(result.pageSize));
+  errno = 0;
+  const platform::FileStep step = platform::replaceFile(indexPath, layoutIndex(entries, result.pageSize), fault);
+  if (step != platform::FileStep::Done) {
+    std::string reason = stepText(step);
+    if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";
+    result.errors.push_back("cannot write " + indexPath + ": " + reason);
+    return result;
+  }
+  result.written = true;
+  return result;
+}
+
+}  // namespace tools
