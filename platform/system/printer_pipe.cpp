@@ -12,6 +12,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/system/process.h"
 #include "platform/system/program_search.h"
 
 extern char** environ;
@@ -76,18 +77,6 @@ void writeAll(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-}
-
-int waitForChild(pid_t child) {
-  int status = 0;
-  for (;;) {
-    const pid_t ended = ::waitpid(child, &status, 0);
-    if (ended == child) break;
-    if (ended < 0 && errno != EINTR) return 255;
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 255;
 }
 
 // Where the command's output goes: a file deleted already, or nowhere when none can be made.

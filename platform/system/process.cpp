@@ -67,7 +67,9 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
-int waitForChild(pid_t child) {
+}  // namespace
+
+int waitForChild(int child) {
   int status = 0;
   for (;;) {
     const pid_t ended = ::waitpid(child, &status, 0);
@@ -78,8 +80,6 @@ int waitForChild(pid_t child) {
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 255;
 }
-
-}  // namespace
 
 int runProgram(const std::string& path, const std::vector<std::string>& argv) {
   if (path.empty()) return CouldNotStart;

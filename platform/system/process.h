@@ -17,6 +17,10 @@ inline constexpr int CouldNotStart = -1;
 // CouldNotStart.
 int runProgram(const std::string& path, const std::vector<std::string>& argv);
 
+// Waits for a child process to end: its exit status, 128 + the signal number when a signal ended
+// it, 255 when its end could not be learnt.
+int waitForChild(int pid);
+
 // Runs line as `interpreter -c line` and waits for it. An interpreter named without a "/" is
 // looked for on $PATH but never in the current directory.
 int runCommandLine(const std::string& interpreter, const std::string& line);

@@ -212,18 +212,7 @@ void cursorToTop(Viewer& viewer) {
   Document& d = viewer.currentDocument;
   d.cursorLine = d.top;
   firstLinkOfLine(d, viewer.delimiters());
-  if (d.kind == DocKind::Screen) {
-    redrawScreenDocument(viewer);
-    return;
-  }
-  const int window = columnWindow(d.linkStart, d.linkEnd);
-  if (window == d.columnOffset) {
-    markLink(viewer);
-    viewer.screen().refreshRows(viewer.linkHighlight.row, 1);
-  } else {
-    d.columnOffset = window;
-    redrawPage(viewer);
-  }
+  showNewLink(viewer);
 }
 
 bool lineOnPage(std::int32_t line, std::int32_t top, std::int32_t bottom) {

@@ -26,4 +26,7 @@ class ScratchDirectory {
   std::string path_;
 };
 
+// Text with every "\n" written as CR LF, as a DOS author's files are.
+std::string dosText(std::string_view text);
+
 }  // namespace e2e

@@ -10,18 +10,10 @@
 
 namespace {
 
+using e2e::dosText;
 using e2e::PaneScreen;
 using e2e::ScratchDirectory;
 using e2e::TmuxPane;
-
-std::string dos(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 std::string configLine(std::string label, std::string_view value) {
   label.resize(40, ' ');
@@ -33,9 +25,9 @@ class UserFilesE2E : public ::testing::Test {
   ScratchDirectory dir;
 
   void SetUp() override {
-    dir.write("START.TXT", dos("Welcome <CH1.TXT>\nsecond line\nthird line\n"));
-    dir.write("CH1.TXT", dos("Chapter one <CH2.TXT>\n"));
-    dir.write("CH2.TXT", dos("Chapter two\n"));
+    dir.write("START.TXT", dosText("Welcome <CH1.TXT>\nsecond line\nthird line\n"));
+    dir.write("CH1.TXT", dosText("Chapter one <CH2.TXT>\n"));
+    dir.write("CH2.TXT", dosText("Chapter two\n"));
   }
 
   e2e::PaneOptions reader(std::vector<std::string> environment = {}) const {
@@ -95,7 +87,7 @@ TEST_F(UserFilesE2E, PrintingPipesTheDocumentToTheCommandNamed) {
   ASSERT_TRUE(started(pane)) << pane.capture().dump();
   typeWhenWaiting(pane, "p");
   ASSERT_TRUE(TmuxPane::waitUntil([&] { return dir.read("printed").ends_with("\f"); }));
-  EXPECT_EQ(dir.read("printed"), "START.TXT\r\n\r\n" + dos("Welcome <CH1.TXT>\nsecond line\nthird line\n") + "\f");
+  EXPECT_EQ(dir.read("printed"), "START.TXT\r\n\r\n" + dosText("Welcome <CH1.TXT>\nsecond line\nthird line\n") + "\f");
   EXPECT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(24).find("START.TXT") != std::string::npos; }));
   quit(pane);
 }
@@ -123,7 +115,7 @@ TEST_F(UserFilesE2E, MarkingShowsTheBlockAndAppendsItToTheClipFile) {
   EXPECT_NE(pane.capture().at(2, 40).style.background, 7);
   typeWhenWaiting(pane, "a");
   ASSERT_TRUE(TmuxPane::waitUntil([&] { return !dir.read("CLIP.TXT").empty(); }));
-  EXPECT_EQ(dir.read("CLIP.TXT"), "\r\n==== <" + dir.path() + "/START.TXT>\r\n" + dos("Welcome <CH1.TXT>\nsecond line\n"));
+  EXPECT_EQ(dir.read("CLIP.TXT"), "\r\n==== <" + dir.path() + "/START.TXT>\r\n" + dosText("Welcome <CH1.TXT>\nsecond line\n"));
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
   quit(pane);
 }

@@ -10,18 +10,10 @@
 
 namespace {
 
+using e2e::dosText;
 using e2e::PaneScreen;
 using e2e::ScratchDirectory;
 using e2e::TmuxPane;
-
-std::string dos(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // The text of count cells of a row from column, joined.
 std::string cellsOf(const PaneScreen& s, int row, int column, int count) {
@@ -41,11 +33,11 @@ class ViewerE2E : public ::testing::Test {
   ScratchDirectory dir;
 
   void SetUp() override {
-    dir.write("START.TXT", dos("Welcome to the test set\nRead <CHAPTER2.TXT -Summary> or <CHAPTER2.TXT 3>.\n"
+    dir.write("START.TXT", dosText("Welcome to the test set\nRead <CHAPTER2.TXT -Summary> or <CHAPTER2.TXT 3>.\n"
                                "Or enter <CD \\BOOKS\\HISTORY> now.\n" + numbered(3, 30)));
-    dir.write("CHAPTER2.TXT", dos(numbered(0, 30) + "The Summary is here\n" + numbered(31, 80)));
-    dir.write("HELP.TXT", dos("The keys of the reader\n"));
-    dir.write("books/history/start.txt", dos("History shelf\n"));
+    dir.write("CHAPTER2.TXT", dosText(numbered(0, 30) + "The Summary is here\n" + numbered(31, 80)));
+    dir.write("HELP.TXT", dosText("The keys of the reader\n"));
+    dir.write("books/history/start.txt", dosText("History shelf\n"));
   }
 
   TmuxPane open(std::vector<std::string> arguments = {}, std::vector<std::string> environment = {}) {
@@ -140,7 +132,7 @@ TEST_F(ViewerE2E, MissingStartDocumentIsReportedWithStatus1) {
 }
 
 TEST_F(ViewerE2E, EscapeSequencesInADocumentShowAsGlyphs) {
-  dir.write("ESC.TXT", dos("\x1b[31mred\x1b[0m \x1b]0;stolen title\x07 \x1b]52;c;aGk=\x07 \x9b" "2J end\n"));
+  dir.write("ESC.TXT", dosText("\x1b[31mred\x1b[0m \x1b]0;stolen title\x07 \x1b]52;c;aGk=\x07 \x9b" "2J end\n"));
   TmuxPane pane({.command = {VIEWER_PROGRAM, "ESC.TXT"}, .directory = dir.path(),
                  .tmuxOptions = {{"set-clipboard", "on"}}});
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
