@@ -126,6 +126,26 @@ TEST(TextSearch, ForwardIgnoresLetterCaseOnly) {
   EXPECT_FALSE(findTextForward(d, 2, "data", 0).found());
 }
 
+TEST(TextSearch, FindsAMatchAtEveryColumnAndOnlyThere) {
+  for (int column = 0; column + 3 <= 80; ++column) {
+    std::string line(80, 'x');
+    line.replace(static_cast<std::size_t>(column), 3, "AbC");
+    const Document d = documentOf({line});
+    const LineSpan m = findTextForward(d, 0, "abc", 0);
+    EXPECT_EQ(m.span.start, column);
+    EXPECT_FALSE(findTextForward(d, 0, "abc", column + 1).found()) << column;
+  }
+}
+
+TEST(TextSearch, OnlyLettersIgnoreCaseAndTheTextEndsAtANul) {
+  const Document d = documentOf({"`here` and [there]", std::string("hidden\0 needle", 14), "needle"});
+  EXPECT_FALSE(findTextForward(d, 0, "@HERE@", 0).found());
+  EXPECT_FALSE(findTextForward(d, 0, "{THERE}", 0).found());
+  EXPECT_EQ(findTextForward(d, 0, "[THERE]", 0).span.start, 11);
+  const LineSpan m = findTextForward(d, 0, "needle", 0);
+  EXPECT_EQ(m.line, 2);  // not the one after the NUL
+}
+
 TEST(TextSearch, BackwardFindsTheNearestMatchBefore) {
   const Document d = documentOf({"data one", "two data and DATA"});
   LineSpan m = findTextBackward(d, 1, "data", 12);

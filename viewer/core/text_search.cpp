@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace viewer {
 namespace {
 
@@ -20,24 +24,52 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) 
 // The text of a line as far as the original string functions saw it: up to its first NUL.
 std::string_view visible(const TextLine& line) { return line.text.substr(0, line.text.find('\0')); }
 
-// The first match in text at or after from, or npos. Scans for the pattern's first byte in both
-// letter cases with memchr, which keeps a search through a large document fast.
+// Compares bytes with a pattern byte, letters in either case: a letter differs from its other
+// case in bit 5 only, so OR-ing that bit into both sides folds exactly the letters.
+struct FoldedByte {
+  explicit FoldedByte(unsigned char c)
+      : fold(upper(c) >= 'A' && upper(c) <= 'Z' ? 0x20 : 0x00), value(static_cast<unsigned char>(c | fold)) {}
+  bool matches(unsigned char c) const { return (c | fold) == value; }
+#if defined(__SSE2__)
+  __m128i matches(__m128i bytes) const {
+    return _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(static_cast<char>(fold))),
+                          _mm_set1_epi8(static_cast<char>(value)));
+  }
+#endif
+  unsigned char fold;
+  unsigned char value;
+};
+
+// The first match in text at or after from, or npos. Candidates are the places where the
+// pattern's first two bytes match, sixteen at a time; a match after a NUL does not count, as the
+// text ended there for the original string functions.
 std::size_t findInLine(std::string_view text, std::string_view pattern, std::size_t from) {
-  if (pattern.empty()) return std::string_view::npos;
-  const unsigned char first = static_cast<unsigned char>(pattern[0]);
-  const unsigned char a = upper(first);
-  const unsigned char b = a >= 'A' && a <= 'Z' ? static_cast<unsigned char>(a + 32) : a;
-  for (std::size_t at = from; at + pattern.size() <= text.size();) {
-    const char* base = text.data() + at;
-    const std::size_t rest = text.size() - pattern.size() + 1 - at;
-    const void* pa = std::memchr(base, a, rest);
-    const void* pb = a == b ? nullptr : std::memchr(base, b, rest);
-    const char* hit = static_cast<const char*>(pa);
-    if (!hit || (pb && static_cast<const char*>(pb) < hit)) hit = static_cast<const char*>(pb);
-    if (!hit) return std::string_view::npos;
-    at = static_cast<std::size_t>(hit - text.data());
-    if (matchesAt(text, at, pattern)) return at;
-    ++at;
+  if (pattern.empty() || from + pattern.size() > text.size()) return std::string_view::npos;
+  const FoldedByte first(static_cast<unsigned char>(pattern[0]));
+  const FoldedByte second(static_cast<unsigned char>(pattern.size() > 1 ? pattern[1] : pattern[0]));
+  const std::size_t last = text.size() - pattern.size();  // the last start that fits
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto accept = [&](std::size_t at) {
+    return text.substr(0, at + pattern.size()).find('\0') == std::string_view::npos;
+  };
+  std::size_t at = from;
+#if defined(__SSE2__)
+  // Both loads stay inside the text: the second reads up to at + 16.
+  for (; at + 16 < text.size() && at + 15 <= last; at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+    __m128i hit = first.matches(here);
+    if (pattern.size() > 1) hit = _mm_and_si128(hit, second.matches(next));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1) {
+      const std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (matchesAt(text, candidate, pattern)) return accept(candidate) ? candidate : std::string_view::npos;
+    }
+  }
+#endif
+  for (; at <= last; ++at) {
+    if (first.matches(bytes[at]) && matchesAt(text, at, pattern)) {
+      return accept(at) ? at : std::string_view::npos;
+    }
   }
   return std::string_view::npos;
 }
@@ -48,7 +80,7 @@ LineSpan findTextForward(const Document& document, std::int32_t line, std::strin
                          int from) {
   if (line < 0) return {};
   for (std::int32_t l = line; l <= document.last(); ++l, from = 0) {
-    const std::string_view text = visible(document.line(l));
+    const std::string_view text = document.line(l).text;
     const std::size_t at = findInLine(text, pattern, static_cast<std::size_t>(std::max(from, 0)));
     if (at != std::string_view::npos) {
       const int start = static_cast<int>(at);
