@@ -40,6 +40,9 @@ class LineStore {
   bool empty() const { return entries_.empty(); }
   TextLine line(std::int32_t index) const;
 
+  // Room for about this many lines without moving the table; pages never touched cost nothing.
+  void reserve(std::size_t lines) { entries_.reserve(lines); }
+
   // A copy of bytes (at most MaxStoredBytes) as the next line.
   void append(std::string_view bytes);
 
