@@ -15,10 +15,8 @@ constexpr char LineFeed = 0x0A;
 constexpr char CarriageReturn = 0x0D;
 constexpr char CtrlZ = 0x1A;
 
-// The whole-file reader reads in blocks of this size; the one-line reader, which serves short
-// texts, in smaller ones.
+// The whole-file reader reads in blocks of this size.
 constexpr std::size_t ChunkSize = std::size_t{1} << 21;
-constexpr std::size_t LineReaderChunk = std::size_t{1} << 16;
 
 [[maybe_unused]] bool isSpecial(char c) {
   return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ;
@@ -158,9 +156,9 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
   return !failed;
 }
 
-LineReader::LineReader(ByteSource source, int width)
-    : source_(std::move(source)), width_(std::clamp(width, 1, WrapWidth)),
-      buffer_(LineReaderChunk + LineLookahead + BlockSlack) {}
+LineReader::LineReader(ByteSource source, int width, std::size_t chunk)
+    : source_(std::move(source)), width_(std::clamp(width, 1, WrapWidth)), chunk_(std::max<std::size_t>(chunk, 1)),
+      buffer_(chunk_ + LineLookahead + BlockSlack) {}
 
 // Makes at least LineLookahead bytes available unless the source has ended.
 bool LineReader::refill() {
@@ -169,8 +167,7 @@ bool LineReader::refill() {
   end_ -= position_;
   position_ = 0;
   while (end_ < LineLookahead && !atEnd_) {
-    const std::ptrdiff_t n =
-        source_(std::span<char>(buffer_.data() + end_, LineReaderChunk + LineLookahead - end_));
+    const std::ptrdiff_t n = source_(std::span<char>(buffer_.data() + end_, chunk_ + LineLookahead - end_));
     if (n <= 0) {
       atEnd_ = true;
       failed_ = n < 0;
@@ -181,18 +178,23 @@ bool LineReader::refill() {
   return position_ < end_;
 }
 
-bool LineReader::next(char* out, int& length, int& stored) {
+bool LineReader::next(std::string_view& line) {
   if (!refill()) return false;
-  char expansion[MaxStoredBytes];
-  const LineCut cut = cutDisplayLine(buffer_.data() + position_, buffer_.data() + end_, width_, expansion);
-  if (cut.endOfText) {
-    position_ += cut.consumed;
-    return false;
-  }
-  std::memcpy(out, cut.expanded ? expansion : buffer_.data() + position_, static_cast<std::size_t>(cut.stored));
+  const LineCut cut = cutDisplayLine(buffer_.data() + position_, buffer_.data() + end_, width_, expansion_.data());
+  const char* text = cut.expanded ? expansion_.data() : buffer_.data() + position_;
   position_ += cut.consumed;
-  length = cut.length;
-  stored = cut.stored;
+  if (cut.endOfText) return false;
+  line = std::string_view(text, static_cast<std::size_t>(cut.stored));
+  lastLength_ = cut.length;
+  return true;
+}
+
+bool LineReader::next(char* out, int& length, int& stored) {
+  std::string_view line;
+  if (!next(line)) return false;
+  std::memcpy(out, line.data(), line.size());
+  length = lastLength_;
+  stored = static_cast<int>(line.size());
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "viewer/core/line_store.h"
@@ -43,10 +44,13 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
 // One display line at a time, for readers that stop before the end of their text.
 class LineReader {
  public:
-  explicit LineReader(ByteSource source, int width = WrapWidth);
+  // chunk: how much it reads at a time; a reader of short texts wants a small one.
+  explicit LineReader(ByteSource source, int width = WrapWidth, std::size_t chunk = 1 << 16);
 
-  // Writes the next display line into out (room for width + 2 bytes): its characters, then its
-  // line end. Returns false when the text has no more lines.
+  // The next display line's stored bytes (its characters, then its line end), valid until the
+  // next call. Returns false when the text has no more lines.
+  bool next(std::string_view& line);
+  // The same, written into out (room for width + 2 bytes), with its length and stored counts.
   bool next(char* out, int& length, int& stored);
   // True when the source reported an error; the lines read so far stand.
   bool failed() const { return failed_; }
@@ -61,7 +65,10 @@ class LineReader {
 
   ByteSource source_;
   int width_;
+  std::size_t chunk_;
   std::vector<char> buffer_;
+  std::array<char, MaxStoredBytes> expansion_{};
+  int lastLength_ = 0;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

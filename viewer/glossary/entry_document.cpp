@@ -39,59 +39,17 @@ MessageId neighbourKeys(GlossaryIndex& index, int page, int position, int step, 
   return Ok;
 }
 
-// The display lines of the text file from an offset on, read a little at a time: an entry is
-// short, so a lookup reads little more of GLOSSARY.TXT than the entry itself.
-class EntryLines {
- public:
-  EntryLines(GlossaryFile& file, std::int64_t offset) : file_(file), offset_(offset) {}
-
-  // The next line's stored bytes; false at the end of the text.
-  bool next(std::string_view& line) {
-    if (!refill()) return false;
-    const LineCut cut = cutDisplayLine(buffer_.data() + position_, buffer_.data() + end_, WrapWidth,
-                                       expansion_.data());
-    const char* text = cut.expanded ? expansion_.data() : buffer_.data() + position_;
-    position_ += cut.consumed;
-    if (cut.endOfText) return false;
-    line = {text, static_cast<std::size_t>(cut.stored)};
-    return true;
-  }
-  bool failed() const { return failed_; }
-
- private:
-  // Makes a line's worth of bytes available unless the text ends first.
-  bool refill() {
-    if (end_ - position_ >= LineLookahead || atEnd_) return position_ < end_;
-    std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
-    end_ -= position_;
-    position_ = 0;
-    while (end_ < LineLookahead && !atEnd_) {
-      const std::ptrdiff_t n = file_.readAt({buffer_.data() + end_, TextChunk + LineLookahead - end_}, offset_);
-      if (n <= 0) {
-        atEnd_ = true;
-        failed_ = n < 0;
-      } else {
-        end_ += static_cast<std::size_t>(n);
-        offset_ += n;
-      }
-    }
-    return position_ < end_;
-  }
-
-  GlossaryFile& file_;
-  std::int64_t offset_;
-  // The line cutter may look a few bytes past the data it is given.
-  std::array<char, TextChunk + LineLookahead + BlockSlack> buffer_{};
-  std::array<char, MaxStoredBytes> expansion_{};
-  std::size_t position_ = 0;
-  std::size_t end_ = 0;
-  bool atEnd_ = false;
-  bool failed_ = false;
-};
-
 // The entry's lines: its first line, then every line that begins with white space.
 MessageId appendEntryLines(GlossaryFile& text, std::uint32_t offset, LineStore& lines) {
-  EntryLines reader(text, offset);
+  // An entry is short, so the text is read a little at a time from the entry's offset on.
+  std::int64_t at = offset;
+  LineReader reader(
+      [&text, &at](std::span<char> buffer) {
+        const std::ptrdiff_t n = text.readAt(buffer, at);
+        if (n > 0) at += n;
+        return n;
+      },
+      WrapWidth, TextChunk);
   std::string_view line;
   bool first = true;
   while (reader.next(line)) {
