@@ -191,6 +191,55 @@ TEST_F(MovementTest, ExitQuestionShowsOnTheStatusRowAndPutsItBack) {
   EXPECT_EQ(viewer.settings.exitPrompt, "Pagewalk - Plain text, linked - Exit (Y/N)");
 }
 
+// A picture stands in for the picture subsystem: following <MAP.PCX> makes it the document.
+class PictureKeysTest : public MovementTest {
+ protected:
+  void SetUp() override {
+    writeDocument("START.TXT", "see <MAP.PCX>\n");
+    viewer.hooks.isPictureName = [](std::string_view name) { return name.ends_with(".PCX"); };
+    viewer.hooks.showPicture = [](Viewer& v, const std::string& path, int) {
+      v.currentDocument.lines = LineStore{};
+      v.currentDocument.kind = DocKind::Picture;
+      v.currentDocument.path = path;
+      return true;
+    };
+    start();
+    press("Enter");
+    ASSERT_EQ(doc().kind, DocKind::Picture);
+  }
+  std::vector<int> moved;
+  void installMoves() {
+    viewer.hooks.movePictureRegion = [this](Viewer&, int code) {
+      moved.push_back(code);
+      return true;
+    };
+  }
+};
+
+TEST_F(PictureKeysTest, HomeUpEndAndDownMoveAmongTheHotSpots) {
+  installMoves();
+  press("Home Up End Down Ctrl+E Ctrl+X");
+  EXPECT_EQ(moved, (std::vector<int>{key::Home, key::Up, key::End, key::Down, key::Up, key::Down}));
+  EXPECT_EQ(terminal.beeps(), 0);
+}
+
+TEST_F(PictureKeysTest, PageCommandsAreRefused) {
+  installMoves();
+  for (const char* keys : {"+", "-", "PgUp", "PgDn", "f", "B", "l", "g", "F5", "p", "e", "d", "c",
+                           "q", "x", "Alt+X"}) {
+    const int before = terminal.beeps();
+    press(keys);
+    EXPECT_EQ(terminal.beeps() - before, 1) << keys;
+    EXPECT_EQ(doc().kind, DocKind::Picture) << keys;
+  }
+  EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(PictureKeysTest, WithoutHotSpotSupportTheMovesBeep) {
+  press("Home Up End Down");
+  EXPECT_EQ(terminal.beeps(), 4);
+}
+
 TEST_F(MovementTest, KeysTypedAheadAreDropped) {
   writeDocument("START.TXT", "see <A.TXT> and <B.TXT>\n");
   start();

@@ -38,7 +38,17 @@ void move(Viewer& viewer, int) {
   Move(viewer);
 }
 
-const std::array<Binding, 24> keyTable = {{
+// On a picture the cursor keys go from hot spot to hot spot.
+void movePicture(Viewer& viewer, int code) {
+  if (viewer.hooks.movePictureRegion) {
+    viewer.hooks.movePictureRegion(viewer, code);
+  } else {
+    viewer.keyboard().beep();
+  }
+}
+
+// A key may appear in more than one binding, each serving other kinds of document.
+const std::array<Binding, 25> keyTable = {{
     {{key::Enter, key::Right}, AllKinds, move<followLink>, {}},
     {{key::Escape, key::Left}, AllKinds, move<goBack>, {}},
     {{key::F1}, AllKinds, move<showHelp>, {}},
@@ -47,6 +57,7 @@ const std::array<Binding, 24> keyTable = {{
     {{'-'}, TextKind | ScreenKind | GlossaryKind, move<cursorLineUp>, {}},
     {{key::Up}, TextKind | ScreenKind | GlossaryKind, move<previousLink>, {}},
     {{key::Down}, TextKind | ScreenKind | GlossaryKind, move<nextLink>, {}},
+    {{key::Home, key::Up, key::End, key::Down}, PictureKind, movePicture, {}},
     {{key::Home}, Pages, move<firstPage>, {}},
     {{key::End}, Pages, move<endOfDocument>, {}},
     {{key::PgUp}, Pages, move<previousPage>, {}},
@@ -65,8 +76,10 @@ const std::array<Binding, 24> keyTable = {{
     {{'Q', 'q', 'X', 'x', key::AltX}, AllButPicture, nullptr, {}, true},
 }};
 
-const Binding* findBinding(int code) {
+// The binding of the key for this kind of document; none when the key is refused for it.
+const Binding* findBinding(int code, unsigned kind) {
   for (const Binding& binding : keyTable) {
+    if ((binding.served & kind) == 0) continue;
     for (int k : binding.keys) {
       if (k == code) return &binding;
     }
@@ -77,9 +90,9 @@ const Binding* findBinding(int code) {
 }  // namespace
 
 bool dispatchKey(Viewer& viewer, int code) {
-  const Binding* binding = findBinding(code);
   const unsigned kind = 1u << static_cast<int>(viewer.currentDocument.kind);
-  if (!binding || (binding->served & kind) == 0) {
+  const Binding* binding = findBinding(code, kind);
+  if (!binding) {
     viewer.keyboard().beep();
     return false;
   }

@@ -56,6 +56,9 @@ struct Hooks {
   Action leavePictureMode;
   // The current hot spot's link taken apart; false when there is none.
   std::function<bool(Viewer&, LinkParts&)> pictureLink;
+  // Home, Up, End and Down on a picture: the first, previous, last or next hot spot becomes
+  // current; false when there is none to go to (it has beeped).
+  std::function<bool(Viewer&, int key)> movePictureRegion;
 };
 
 }  // namespace viewer
