@@ -240,6 +240,20 @@ TEST_F(PictureKeysTest, WithoutHotSpotSupportTheMovesBeep) {
   EXPECT_EQ(terminal.beeps(), 4);
 }
 
+TEST_F(PictureKeysTest, TheLoopReadsKeysThroughThePictureWhileOneIsShown) {
+  installMoves();
+  int pictureReads = 0;
+  viewer.hooks.pictureGetKey = [&](Viewer& v) {
+    ++pictureReads;
+    return v.keyboard().waitKey();
+  };
+  terminal.pressKeys("Down Left Down");  // a hot spot, back to the text page, Down there
+  EXPECT_EQ(commandLoop(viewer), LoopEnd::EndRequested);
+  EXPECT_EQ(pictureReads, 2);
+  EXPECT_EQ(moved, (std::vector<int>{key::Down}));
+  EXPECT_EQ(doc().path, "START.TXT");
+}
+
 TEST_F(MovementTest, KeysTypedAheadAreDropped) {
   writeDocument("START.TXT", "see <A.TXT> and <B.TXT>\n");
   start();

@@ -87,6 +87,15 @@ const Binding* findBinding(int code, unsigned kind) {
   return nullptr;
 }
 
+// The next command key; keys typed ahead are dropped. A picture reads it itself, blinking its
+// current hot spot while it waits.
+int readCommandKey(Viewer& viewer) {
+  if (viewer.currentDocument.kind == DocKind::Picture && viewer.hooks.pictureGetKey) {
+    return viewer.hooks.pictureGetKey(viewer);
+  }
+  return viewer.keyboard().waitKey();
+}
+
 }  // namespace
 
 bool dispatchKey(Viewer& viewer, int code) {
@@ -113,7 +122,7 @@ bool dispatchKey(Viewer& viewer, int code) {
 LoopEnd commandLoop(Viewer& viewer) {
   viewer.screen().refreshAll();
   for (;;) {
-    const int code = viewer.keyboard().waitKey();
+    const int code = readCommandKey(viewer);
     if (viewer.keyboard().endRequested()) return LoopEnd::EndRequested;
     if (dispatchKey(viewer, code)) return LoopEnd::ExitConfirmed;
   }

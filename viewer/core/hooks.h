@@ -59,6 +59,9 @@ struct Hooks {
   // Home, Up, End and Down on a picture: the first, previous, last or next hot spot becomes
   // current; false when there is none to go to (it has beeped).
   std::function<bool(Viewer&, int key)> movePictureRegion;
+  // The command loop's key read while a picture is shown: the current hot spot blinks meanwhile.
+  // Without it the loop reads keys as on a text page.
+  std::function<int(Viewer&)> pictureGetKey;
 };
 
 }  // namespace viewer
