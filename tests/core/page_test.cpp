@@ -44,6 +44,18 @@ TEST_F(PageTest, SecondPageShowsTheRestAndTheUpArrows) {
   EXPECT_EQ(row(24).substr(3, 2), "  ");
 }
 
+TEST_F(PageTest, LongNameStaysInsideTheStatusField) {
+  const std::string name = std::string(196, 'n') + ".TXT";
+  writeDocument(name, numberedLines(30));
+  start(name);
+  // The name runs under the key hint; columns 73 to 79 keep their blanks and marks.
+  EXPECT_EQ(row(24), "   \x19\x19  Screen 1 of 2  " + std::string(36, 'n') + "F1=HELP F6=MARK       ");
+  EXPECT_EQ(attrAt(24, 73), 0x07);
+  EXPECT_EQ(attrAt(24, 79), 0x07);
+  press("PgDn");
+  EXPECT_EQ(row(24).substr(72), "K  \x18\x18   ");
+}
+
 TEST_F(PageTest, ShortDocumentShowsNoArrows) {
   writeDocument("START.TXT", numberedLines(24));
   start();

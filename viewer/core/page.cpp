@@ -16,6 +16,7 @@ constexpr std::uint8_t ArrowDown = 0x19;
 constexpr std::uint8_t ArrowRight = 0x1A;
 constexpr std::uint8_t ArrowLeft = 0x1B;
 constexpr std::string_view KeyHint = "F1=HELP F6=MARK";
+constexpr std::size_t StatusFieldWidth = 66;
 
 std::uint16_t blank(std::uint8_t attr) { return static_cast<std::uint16_t>(attr << 8 | ' '); }
 
@@ -24,14 +25,16 @@ void drawStatusRow(Viewer& viewer, bool lineCut) {
   Screen& screen = viewer.screen();
   const DisplayAttributes& a = screen.attrs;
   screen.fillCells(blank(a.textAttr), StatusRow, 0, 80);
-  screen.fillCells(blank(a.statusAttr), StatusRow, 7, 66);
+  screen.fillCells(blank(a.statusAttr), StatusRow, 7, static_cast<int>(StatusFieldWidth));
 
   std::string status = "Screen " + std::to_string(d.bottom / PageLines + 1) + " of " +
                        std::to_string(d.last() / PageLines + 1) + "  ";
   if (d.kind == DocKind::Glossary) status += "GLOSSARY.";
   status += pathTail(d.path);
-  screen.putText(std::string_view(status).substr(0, 73), StatusRow, 7,
-                 static_cast<int>(std::min<std::size_t>(status.size(), 73)), a.statusAttr);
+  // A long name (host file names are long) stops at the end of the field, columns 7 to 72, so the
+  // marks beside it stay readable; the key hint covers the end of the name.
+  const std::string_view field = std::string_view(status).substr(0, StatusFieldWidth);
+  screen.putText(field, StatusRow, 7, a.statusAttr);
   screen.putText(KeyHint, StatusRow, 58, a.statusAttr);
 
   const std::string up(2, static_cast<char>(ArrowUp)), down(2, static_cast<char>(ArrowDown));
