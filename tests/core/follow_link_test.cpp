@@ -134,6 +134,30 @@ TEST_F(FollowTest, HelpFromAnotherDirectoryAndBack) {
   EXPECT_EQ(viewer.currentDir, dir.path() + "/books/history");
 }
 
+TEST_F(FollowTest, ABackslashInAHostDirectoryNameIsPartOfTheName) {
+  // The reader's own directories come from the host as they are; only names in documents use
+  // the backslash as a separator.
+  const std::string home = dir.path() + "/my\\books";
+  writeDocument("my\\books/START.TXT", "Home <CD SUB>\n");
+  writeDocument("my\\books/HELP.TXT", "Help\n");
+  writeDocument("my\\books/SUB/START.TXT", "Sub <X.TXT>\n");
+  std::filesystem::current_path(home);
+  start();
+  press("Enter");
+  ASSERT_EQ(viewer.currentDir, home + "/SUB");
+  press("F1");
+  EXPECT_EQ(trimmedRow(0), "Help");
+  EXPECT_EQ(platform::currentDirectory(), home);
+  press("Left");
+  EXPECT_EQ(trimmedRow(0), "Sub <X.TXT>");
+  press("Left");
+  EXPECT_EQ(trimmedRow(0), "Home <CD SUB>");
+  EXPECT_EQ(platform::currentDirectory(), home);
+  press("Enter Ctrl+Home");
+  EXPECT_EQ(trimmedRow(0), "Home <CD SUB>");
+  EXPECT_EQ(terminal.beeps(), 0);
+}
+
 TEST_F(FollowTest, CtrlHomeOpensTheStartDocumentAndEmptiesTheHistory) {
   start("CHAPTER2.TXT");
   press("Ctrl+Home");

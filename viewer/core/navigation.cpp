@@ -30,7 +30,9 @@ bool setDriveAndDirectory(const std::string& path) {
   if (path.empty()) return false;
   // A drive letter names a drive that does not exist here.
   if (path.size() >= 2 && path[1] == ':') return false;
-  return platform::changeDirectory(platform::resolvePath(path));
+  // The directories kept here come from the host, where a backslash is part of a name: as they
+  // are first, then as a document set would name them.
+  return platform::changeDirectory(path) || platform::changeDirectory(platform::resolvePath(path));
 }
 
 std::string documentDirectory(const Viewer& viewer, const std::string& path) {
