@@ -378,6 +378,8 @@ void CursesTerminal::takeCharacter(char32_t typed) {
     stopForJobControl(true);
     return;
   }
+  // Unix terminals send DEL for the Backspace key, whatever their description says.
+  if (typed == 0x7F) typed = key::Backspace;
   if (typed != key::Escape) {
     if (const auto code = KeyDecoder::character(typed)) {
       pending_.push_back(*code);
