@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +81,13 @@ TEST(OpenDocument, UnreadableFileIsNotFound) {
   std::filesystem::permissions(dir.path() + "/SECRET.TXT", std::filesystem::perms::none);
   Document d;
   EXPECT_EQ(openDocument(d, "SECRET.TXT", DocKind::Text), FileNotFound);
+}
+
+TEST(OpenDocument, ANamedPipeIsNotADocumentAndDoesNotHang) {
+  TempDirectory dir;
+  ASSERT_EQ(::mkfifo((dir.path() + "/PIPE.TXT").c_str(), 0600), 0);
+  Document d;
+  EXPECT_EQ(openDocument(d, "PIPE.TXT", DocKind::Text), FileNotFound);
 }
 
 TEST(OpenDocument, DosNamesFindFilesWhateverTheirCase) {
