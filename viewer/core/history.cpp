@@ -45,7 +45,8 @@ void goBack(Viewer& viewer) {
     viewer.currentDir = h.directory;
   }
 
-  if (isPictureName(viewer, h.path)) {
+  // A glossary entry is named by its key, which may look like a picture name.
+  if (h.kind != DocKind::Glossary && isPictureName(viewer, h.path)) {
     if (!viewer.hooks.showPicture || !viewer.hooks.showPicture(viewer, h.path, h.lineIndex)) return;
     if (directoryChanges) loadGlossary(viewer);
     viewer.history.pop();
