@@ -128,3 +128,30 @@ TEST(ScreenLines, AFileCutShortWhileReadIsAReadError) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST_F(FollowFailureTest, GoingBackToAGlossaryEntryNamedLikeAPicture) {
+  writeDocument("START.TXT", "text\n");
+  start();
+  bool pictureShown = false;
+  viewer.hooks.isPictureName = [](std::string_view name) { return name.ends_with(".PCX"); };
+  viewer.hooks.showPicture = [&](Viewer&, const std::string&, int) { return pictureShown = true; };
+  viewer.hooks.buildEntryDocument = [](std::string& word, LineStore& lines) {
+    lines.append(word + " is a word\r\n");
+    return Ok;
+  };
+  HistoryEntry entry;
+  entry.kind = DocKind::Glossary;
+  entry.path = "MAP.PCX";
+  entry.directory = viewer.currentDir;
+  viewer.history.push(entry);
+  press("Left");
+  EXPECT_FALSE(pictureShown);
+  EXPECT_EQ(viewer.currentDocument.kind, DocKind::Glossary);
+  EXPECT_EQ(trimmedRow(0), "MAP.PCX is a word");
+}
+
+}  // namespace
+}  // namespace viewer
