@@ -33,9 +33,9 @@ struct Binding {
 };
 
 // A command that does not care which of its keys was pressed.
-template <void (*Move)(Viewer&)>
-void move(Viewer& viewer, int) {
-  Move(viewer);
+template <void (*Run)(Viewer&)>
+void ignoringKey(Viewer& viewer, int) {
+  Run(viewer);
 }
 
 // On a picture the cursor keys go from hot spot to hot spot.
@@ -49,19 +49,19 @@ void movePicture(Viewer& viewer, int code) {
 
 // A key may appear in more than one binding, each serving other kinds of document.
 const std::array<Binding, 25> keyTable = {{
-    {{key::Enter, key::Right}, AllKinds, move<followLink>, {}},
-    {{key::Escape, key::Left}, AllKinds, move<goBack>, {}},
-    {{key::F1}, AllKinds, move<showHelp>, {}},
-    {{key::CtrlHome}, AllKinds, move<goStart>, {}},
-    {{'+'}, TextKind | ScreenKind | GlossaryKind, move<cursorLineDown>, {}},
-    {{'-'}, TextKind | ScreenKind | GlossaryKind, move<cursorLineUp>, {}},
-    {{key::Up}, TextKind | ScreenKind | GlossaryKind, move<previousLink>, {}},
-    {{key::Down}, TextKind | ScreenKind | GlossaryKind, move<nextLink>, {}},
+    {{key::Enter, key::Right}, AllKinds, ignoringKey<followLink>, {}},
+    {{key::Escape, key::Left}, AllKinds, ignoringKey<goBack>, {}},
+    {{key::F1}, AllKinds, ignoringKey<showHelp>, {}},
+    {{key::CtrlHome}, AllKinds, ignoringKey<goStart>, {}},
+    {{'+'}, TextKind | ScreenKind | GlossaryKind, ignoringKey<cursorLineDown>, {}},
+    {{'-'}, TextKind | ScreenKind | GlossaryKind, ignoringKey<cursorLineUp>, {}},
+    {{key::Up}, TextKind | ScreenKind | GlossaryKind, ignoringKey<previousLink>, {}},
+    {{key::Down}, TextKind | ScreenKind | GlossaryKind, ignoringKey<nextLink>, {}},
     {{key::Home, key::Up, key::End, key::Down}, PictureKind, movePicture, {}},
-    {{key::Home}, Pages, move<firstPage>, {}},
-    {{key::End}, Pages, move<endOfDocument>, {}},
-    {{key::PgUp}, Pages, move<previousPage>, {}},
-    {{key::PgDn}, Pages, move<nextPage>, {}},
+    {{key::Home}, Pages, ignoringKey<firstPage>, {}},
+    {{key::End}, Pages, ignoringKey<endOfDocument>, {}},
+    {{key::PgUp}, Pages, ignoringKey<previousPage>, {}},
+    {{key::PgDn}, Pages, ignoringKey<nextPage>, {}},
     {{'F', 'f', 'B', 'b'}, Pages, searchCommand, {}},
     {{'L', 'l'}, AllButPicture, nullptr, Command::Lookup},
     {{'G', 'g', 'W', 'w'}, AllButPicture, nullptr, Command::WordSelection},
