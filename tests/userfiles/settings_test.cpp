@@ -15,7 +15,7 @@ const std::string TextRow = [] {
 }();
 
 std::string statusRow(std::string_view number, std::string_view label) {
-  std::string row = "\x18/\x19: " + std::string(number) + "  " + std::string(label) +
+  std::string row = "\x18/\x19:  " + std::string(number) + "  " + std::string(label) +
                     "     Color: \x1a/\x1b/Spacebar     Other: Enter/ESC";
   row.resize(80, ' ');
   return row;

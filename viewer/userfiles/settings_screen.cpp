@@ -85,7 +85,7 @@ class ColourChooser {
 
   void drawStatusRow() {
     const int number = colours_[static_cast<std::size_t>(item_)];
-    const std::string text = std::string(SelectKeys) + std::to_string(number) + "  " +
+    const std::string text = std::string(SelectKeys) + " " + std::to_string(number) + "  " +
                              std::string(colourLabel(item_)) + std::string(ColourKeys);
     const std::uint8_t attr = pairAttr(2);
     screen_.fillCells(static_cast<std::uint16_t>(attr << 8 | ' '), StatusRow, 0, 80);

@@ -67,9 +67,9 @@ TEST_F(UserFilesE2E, TheSettingsScreenChangesTheColoursAndExitKeepsThem) {
   ASSERT_TRUE(pane.waitForText("<FILENAME -Search_String>")) << pane.capture().dump();
   PaneScreen s = pane.capture();
   EXPECT_EQ(s.row(0).substr(0, 16), "Text    Text    ");
-  EXPECT_EQ(s.trimmedRow(24), "↑/↓: 0  Text Background     Color: →/←/Spacebar     Other: Enter/ESC");
+  EXPECT_EQ(s.trimmedRow(24), "↑/↓:  0  Text Background     Color: →/←/Spacebar     Other: Enter/ESC");
   pressWhenWaiting(pane, {"Right"});
-  ASSERT_TRUE(pane.waitForText("↑/↓: 1  Text Background"));
+  ASSERT_TRUE(pane.waitForText("↑/↓:  1  Text Background"));
   pressWhenWaiting(pane, {"Enter"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(0).starts_with("Welcome"); }));
   // Text background 1 is PC blue, terminal colour 4.
