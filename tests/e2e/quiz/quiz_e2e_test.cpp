@@ -148,22 +148,13 @@ TEST_F(QuizInTerminal, WholeQuizShowsEveryScreenAndWritesTheResults) {
       << results;
 }
 
-TEST_F(QuizInTerminal, SetUpBoxShowsWhileTheQuestionFileIsAwaited) {
-  // A named pipe keeps the program at its first read, with the set-up screen up.
+TEST_F(QuizInTerminal, ANamedPipeIsNoQuestionFileAndDoesNotHang) {
+  // Opening a pipe without a writer would wait for one; the quiz refuses the pipe at once and
+  // goes on with empty pages, as for a missing file.
   ASSERT_EQ(::mkfifo(dir.file("quest.dat").c_str(), 0600), 0);
   auto pane = startExaminer();
-  const std::vector<std::string> box = frameRows(22, " SETTING UP QUIZ, PLEASE WAIT ", 30);
-  ASSERT_TRUE(rowIs(*pane, 3, box[2])) << pane->capture().dump();
-  const PaneScreen screen = pane->capture();
-  EXPECT_EQ(screen.trimmedRow(0), "");
-  EXPECT_EQ(screen.trimmedRow(1), box[0]);
-  EXPECT_EQ(screen.trimmedRow(2), box[1]);
-
-  // A pipe is not a question file: the quiz goes on with empty pages.
-  const int writer = ::open(dir.file("quest.dat").c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  ::close(writer);
-  ASSERT_TRUE(pane->waitFor([](const PaneScreen& s) { return !s.contains("SETTING UP"); }));
+  ASSERT_TRUE(pane->waitFor([](const PaneScreen& s) { return !s.contains("SETTING UP"); }))
+      << pane->capture().dump();
   pane->sendKeys({"Space"});
   ASSERT_TRUE(rowIs(*pane, 12, Prompt)) << pane->capture().dump();
   pane->sendKeys({"C-c"});
