@@ -18,22 +18,24 @@ constexpr char CtrlZ = 0x1A;
 // The whole-file reader reads in blocks of this size.
 constexpr std::size_t ChunkSize = std::size_t{1} << 21;
 
-[[maybe_unused]] bool isSpecial(char c) {
+inline bool isSpecial(char c) {
   return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ;
 }
 
 // Index of the first tab, CR, LF or Ctrl-Z among the first limit bytes, or limit. May read up to
-// 15 bytes past limit.
+// 15 bytes past limit. All four are below 20h, so one comparison finds the control bytes sixteen at
+// a time, and only those are looked at one by one.
 inline std::size_t findSpecial(const char* data, std::size_t limit) {
 #if defined(__SSE2__)
-  const __m128i tab = _mm_set1_epi8(Tab), lf = _mm_set1_epi8(LineFeed);
-  const __m128i cr = _mm_set1_epi8(CarriageReturn), eof = _mm_set1_epi8(CtrlZ);
+  const __m128i highestControl = _mm_set1_epi8(0x1F);
   for (std::size_t i = 0; i < limit; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, lf)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, eof)));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (mask != 0) return std::min(limit, i + static_cast<std::size_t>(__builtin_ctz(mask)));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, highestControl), highestControl);
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(control)); mask != 0; mask &= mask - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (at >= limit) return limit;
+      if (isSpecial(data[at])) return at;
+    }
   }
   return limit;
 #else
