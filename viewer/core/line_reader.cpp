@@ -22,6 +22,25 @@ inline bool isSpecial(char c) {
   return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ;
 }
 
+// Index of the first byte below 20h among the first limit bytes, or limit. May read up to 15
+// bytes past limit.
+inline std::size_t findControl(const char* data, std::size_t limit) {
+#if defined(__SSE2__)
+  const __m128i highestControl = _mm_set1_epi8(0x1F);
+  for (std::size_t i = 0; i < limit; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, highestControl), highestControl)));
+    if (mask != 0) return std::min(limit, i + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+  return limit;
+#else
+  std::size_t i = 0;
+  while (i < limit && static_cast<unsigned char>(data[i]) >= 0x20) ++i;
+  return i;
+#endif
+}
+
 // Index of the first tab, CR, LF or Ctrl-Z among the first limit bytes, or limit. May read up to
 // 15 bytes past limit. All four are below 20h, so one comparison finds the control bytes sixteen at
 // a time, and only those are looked at one by one.
@@ -55,6 +74,18 @@ inline LineCut endLine(const char* input, const char* end, std::size_t i, int co
   }
   if (expanded) std::memcpy(expansion + count, input + i, static_cast<std::size_t>(cut.stored - count));
   return cut;
+}
+
+// Most lines of a document are plain: at most 80 columns without a tab or another control byte,
+// ended by LF or CR LF. Such a line is its bytes as they stand; its stored count, or 0 for any
+// other line, which the full rules then cut.
+inline int plainLineAt(const char* input, std::size_t available) {
+  if (available < LineLookahead) return 0;
+  const std::size_t end = findControl(input, WrapWidth + 1);
+  if (end > static_cast<std::size_t>(WrapWidth)) return 0;
+  if (input[end] == LineFeed) return static_cast<int>(end) + 1;
+  if (input[end] == CarriageReturn && input[end + 1] == LineFeed) return static_cast<int>(end) + 2;
+  return 0;
 }
 
 }  // namespace
@@ -145,6 +176,11 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
           filled += static_cast<std::size_t>(n);
         }
       }
+    }
+    if (const int stored = plainLineAt(block + start, filled - start); stored > 0) {
+      lines.appendSlice(block + start, stored);
+      start += static_cast<std::size_t>(stored);
+      continue;
     }
     const LineCut cut = cutDisplayLine(block + start, block + filled, WrapWidth, expansion);
     if (cut.endOfText) break;
