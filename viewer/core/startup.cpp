@@ -54,8 +54,9 @@ void leaveProgram(Viewer& viewer, int status) {
 int runViewer(Viewer& viewer, const std::string& name) {
   try {
     startUp(viewer, name);
-    if (commandLoop(viewer) == LoopEnd::EndRequested) return -1;
-    leaveProgram(viewer, 0);
+    // Asked to end from outside (SIGTERM, SIGHUP, SIGINT), the reader still leaves the way it
+    // always does, so the settings are kept.
+    leaveProgram(viewer, commandLoop(viewer) == LoopEnd::ExitConfirmed ? 0 : -1);
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
