@@ -28,6 +28,8 @@ class InputFile {
   // Reads up to buffer.size() bytes at offset without moving the position; -1 on an error.
   std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset);
   bool seek(std::int64_t offset);
+  // For the platform layer's own use (mapping the file).
+  int descriptor() const { return fd_; }
 
  private:
   InputFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}

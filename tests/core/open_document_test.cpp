@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "tests/support/temp_directory.h"
+#include "viewer/core/line_reader.h"
 
 namespace viewer {
 namespace {
@@ -88,6 +90,61 @@ TEST(OpenDocument, ANamedPipeIsNotADocumentAndDoesNotHang) {
   ASSERT_EQ(::mkfifo((dir.path() + "/PIPE.TXT").c_str(), 0600), 0);
   Document d;
   EXPECT_EQ(openDocument(d, "PIPE.TXT", DocKind::Text), FileNotFound);
+}
+
+TEST(OpenDocument, AFileCutShortWhileShownReadsAsBlanksInsteadOfEndingTheProgram) {
+  TempDirectory dir;
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + " of a document that is mapped\r\n";
+  dir.write("BIG.TXT", text);
+  Document d;
+  ASSERT_EQ(openDocument(d, "BIG.TXT", DocKind::Text), Ok);
+  ASSERT_EQ(d.lines.count(), 5000);
+  EXPECT_EQ(d.line(4999).text, "line 4999 of a document that is mapped\r\n");
+
+  std::filesystem::resize_file(dir.path() + "/BIG.TXT", 100);
+  // The first page is still the file's; every line past it now reads as NUL bytes.
+  EXPECT_EQ(d.line(0).text, "line 0 of a document that is mapped\r\n");
+  const TextLine lost = d.line(4000);
+  EXPECT_EQ(lost.stored, static_cast<int>(std::string("line 4000 of a document that is mapped\r\n").size()));
+  EXPECT_EQ(lost.text, std::string(static_cast<std::size_t>(lost.stored), '\0'));
+}
+
+TEST(OpenDocument, AMappedFileGivesTheLinesTheLineReaderGives) {
+  TempDirectory dir;
+  // Every length up to a few lines past the copied tail, with wraps, tabs, lone CRs and Ctrl-Z.
+  const std::string pattern =
+      "a short line\r\nword " + std::string(90, 'w') + " tail\r\n\tTabbed\tline\rlone\n" +
+      std::string(79, 'x') + " y\r\n\x1a";
+  for (std::size_t size = 1; size <= pattern.size() * 2; ++size) {
+    std::string bytes;
+    while (bytes.size() < size) bytes += pattern;
+    bytes.resize(size);
+    if (bytes.size() == 4000) continue;
+    dir.write("T.TXT", bytes);
+    Document d;
+    const MessageId id = openDocument(d, "T.TXT", DocKind::Text);
+
+    std::size_t at = 0;
+    LineReader reader([&](std::span<char> buffer) {
+      const std::size_t n = std::min(buffer.size(), bytes.size() - at);
+      std::copy_n(bytes.data() + at, n, buffer.data());
+      at += n;
+      return static_cast<std::ptrdiff_t>(n);
+    });
+    std::vector<std::string> expected;
+    std::string_view line;
+    while (reader.next(line)) expected.emplace_back(line);
+    if (expected.empty()) {
+      EXPECT_EQ(id, EmptyFile) << size;
+      continue;
+    }
+    ASSERT_EQ(id, Ok) << size;
+    ASSERT_EQ(d.lines.count(), static_cast<std::int32_t>(expected.size())) << size;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(d.line(static_cast<std::int32_t>(i)).text, expected[i]) << size << " line " << i;
+    }
+  }
 }
 
 TEST(OpenDocument, DosNamesFindFilesWhateverTheirCase) {

@@ -144,6 +144,27 @@ LineCut cutDisplayLine(const char* input, const char* end, int width, char* expa
   return {false, i, count, count, expanded};
 }
 
+namespace {
+
+// Cuts the next display line from input (a slice of the store's latest source) and adds it to
+// lines. Returns the input bytes used up, or 0 at the end of the text.
+std::size_t appendNextLine(const char* input, const char* end, LineStore& lines, char* expansion) {
+  if (const int stored = plainLineAt(input, static_cast<std::size_t>(end - input)); stored > 0) {
+    lines.appendSlice(input, stored);
+    return static_cast<std::size_t>(stored);
+  }
+  const LineCut cut = cutDisplayLine(input, end, WrapWidth, expansion);
+  if (cut.endOfText) return 0;
+  if (cut.expanded) {
+    lines.append(std::string_view(expansion, static_cast<std::size_t>(cut.stored)));
+  } else {
+    lines.appendSlice(input, cut.stored);
+  }
+  return cut.consumed;
+}
+
+}  // namespace
+
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint) {
   char expansion[MaxStoredBytes];
   std::size_t capacity = std::clamp<std::size_t>(sizeHint + 2 * LineLookahead, 4096, ChunkSize);
@@ -177,21 +198,34 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
         }
       }
     }
-    if (const int stored = plainLineAt(block + start, filled - start); stored > 0) {
-      lines.appendSlice(block + start, stored);
-      start += static_cast<std::size_t>(stored);
-      continue;
-    }
-    const LineCut cut = cutDisplayLine(block + start, block + filled, WrapWidth, expansion);
-    if (cut.endOfText) break;
-    if (cut.expanded) {
-      lines.append(std::string_view(expansion, static_cast<std::size_t>(cut.stored)));
-    } else {
-      lines.appendSlice(block + start, cut.stored);
-    }
-    start += cut.consumed;
+    const std::size_t used = appendNextLine(block + start, block + filled, lines, expansion);
+    if (used == 0) break;
+    start += used;
   }
   return !failed;
+}
+
+void readMappedLines(std::unique_ptr<platform::MappedFile> file, LineStore& lines) {
+  char expansion[MaxStoredBytes];
+  const std::string_view bytes = lines.beginMappedSource(std::move(file));
+  lines.reserve(bytes.size() / 16 + 64);
+  const char* input = bytes.data();
+  const char* end = input + bytes.size();
+  // The mapping has no room after its last byte for a vector scan to run into, so the last few
+  // bytes are cut from a copy that has.
+  while (static_cast<std::size_t>(end - input) >= LineLookahead + BlockSlack) {
+    const std::size_t used = appendNextLine(input, end, lines, expansion);
+    if (used == 0) return;
+    input += used;
+  }
+  const auto rest = static_cast<std::size_t>(end - input);
+  char* tail = lines.beginSourceBlock(rest);
+  std::memcpy(tail, input, rest);
+  for (const char* at = tail; at < tail + rest;) {
+    const std::size_t used = appendNextLine(at, tail + rest, lines, expansion);
+    if (used == 0) return;
+    at += used;
+  }
 }
 
 LineReader::LineReader(ByteSource source, int width, std::size_t chunk)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ LineCut cutDisplayLine(const char* input, const char* end, int width, char* expa
 // keeps the store of a small document small. False when the source failed; the lines read until
 // then stand.
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
+
+// The display lines of a mapped file, cut from its bytes where they lie; the store keeps the file
+// mapped.
+void readMappedLines(std::unique_ptr<platform::MappedFile> file, LineStore& lines);
 
 // One display line at a time, for readers that stop before the end of their text.
 class LineReader {

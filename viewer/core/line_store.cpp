@@ -16,7 +16,7 @@ TextLine LineStore::line(std::int32_t index) const {
   const std::uint64_t entry = entries_[static_cast<std::size_t>(index)];
   const std::uint64_t place = entry >> 8;
   const int stored = static_cast<int>(entry & 0xFF);
-  const char* text = blocks_[place >> BlockShift].get() + (place & 0xFFFFFFFFu);
+  const char* text = bases_[place >> BlockShift] + (place & 0xFFFFFFFFu);
 
   // The line end is not a displayed column; CR and LF never occur inside a line, only at its end.
   int length = stored;
@@ -28,24 +28,41 @@ TextLine LineStore::line(std::int32_t index) const {
 void LineStore::append(std::string_view bytes) {
   const std::size_t stored = std::min<std::size_t>(bytes.size(), MaxStoredBytes);
   if (copyCapacity_ - copyUsed_ < stored) newCopyBlock();
-  char* text = blocks_[copyBlock_].get() + copyUsed_;
+  char* text = copyBase_ + copyUsed_;
   std::memcpy(text, bytes.data(), stored);
   entries_.push_back((std::uint64_t{copyBlock_} << BlockShift | copyUsed_) << 8 | stored);
   copyUsed_ += stored;
 }
 
+std::uint32_t LineStore::addBase(const char* base) {
+  bases_.push_back(base);
+  return static_cast<std::uint32_t>(bases_.size() - 1);
+}
+
 char* LineStore::beginSourceBlock(std::size_t capacity) {
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity + BlockSlack));
+  owned_.push_back(std::make_unique_for_overwrite<char[]>(capacity + BlockSlack));
   allocated_ += capacity + BlockSlack;
-  sourceBlock_ = static_cast<std::uint32_t>(blocks_.size() - 1);
-  return blocks_.back().get();
+  char* block = owned_.back().get();
+  sourceFirstBlock_ = addBase(block);
+  sourceBase_ = block;
+  return block;
+}
+
+std::string_view LineStore::beginMappedSource(std::unique_ptr<platform::MappedFile> file) {
+  const std::string_view bytes = file->bytes();
+  sourceBase_ = bytes.data();
+  sourceFirstBlock_ = static_cast<std::uint32_t>(bases_.size());
+  for (std::uint64_t window = 0; window < bytes.size(); window += WindowSize) addBase(bytes.data() + window);
+  mapped_.push_back(std::move(file));
+  return bytes;
 }
 
 void LineStore::newCopyBlock() {
   copyCapacity_ = copyCapacity_ == 0 ? FirstCopyBlock : std::min(2 * copyCapacity_, LargestCopyBlock);
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(copyCapacity_));
+  owned_.push_back(std::make_unique_for_overwrite<char[]>(copyCapacity_));
   allocated_ += copyCapacity_;
-  copyBlock_ = static_cast<std::uint32_t>(blocks_.size() - 1);
+  copyBase_ = owned_.back().get();
+  copyBlock_ = addBase(copyBase_);
   copyUsed_ = 0;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/mapped_file.h"
+
 namespace viewer {
 
 inline constexpr int WrapWidth = 80;
@@ -49,10 +51,13 @@ class LineStore {
   // A new block of capacity bytes for source text, which later lines may be slices of. The block
   // has BlockSlack more bytes after it, so a vector scan may read past its last byte.
   char* beginSourceBlock(std::size_t capacity);
-  // The next line is the stored bytes at text, which lie in the latest source block.
+  // A mapped file as the source text; the store keeps it mapped as long as its lines live.
+  std::string_view beginMappedSource(std::unique_ptr<platform::MappedFile> file);
+  // The next line is the stored bytes at text, which lie in the latest source.
   void appendSlice(const char* text, int stored) {
-    const auto offset = static_cast<std::uint64_t>(text - blocks_[sourceBlock_].get());
-    entries_.push_back((std::uint64_t{sourceBlock_} << BlockShift | offset) << 8 |
+    const auto delta = static_cast<std::uint64_t>(text - sourceBase_);
+    const std::uint64_t block = sourceFirstBlock_ + (delta >> WindowShift);
+    entries_.push_back((block << BlockShift | (delta & (WindowSize - 1))) << 8 |
                        static_cast<std::uint64_t>(stored));
   }
 
@@ -60,14 +65,23 @@ class LineStore {
 
  private:
   static constexpr int BlockShift = 32;
+  // A mapped file is addressed through windows of this size, so that an offset fits 32 bits.
+  static constexpr int WindowShift = 30;
+  static constexpr std::uint64_t WindowSize = std::uint64_t{1} << WindowShift;
 
   void newCopyBlock();
+  std::uint32_t addBase(const char* base);
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  // Where each block's text starts; owned blocks are also in owned_, mapped windows in mapped_.
+  std::vector<const char*> bases_;
+  std::vector<std::unique_ptr<char[]>> owned_;
+  std::vector<std::unique_ptr<platform::MappedFile>> mapped_;
   std::size_t allocated_ = 0;
-  std::uint32_t sourceBlock_ = 0;
+  const char* sourceBase_ = nullptr;
+  std::uint32_t sourceFirstBlock_ = 0;
   // The block that copies go to, and how much of it is used.
   std::uint32_t copyBlock_ = 0;
+  char* copyBase_ = nullptr;
   std::size_t copyCapacity_ = 0;
   std::size_t copyUsed_ = 0;
   // Per line: ((block << 32 | offset in block) << 8) | stored.

@@ -30,6 +30,15 @@ MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t
   }
 }
 
+MessageId buildMappedLines(std::unique_ptr<platform::MappedFile> file, LineStore& lines) {
+  try {
+    readMappedLines(std::move(file), lines);
+    return lines.empty() ? EmptyFile : Ok;
+  } catch (const std::bad_alloc&) {
+    return NotEnoughMemory;
+  }
+}
+
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image) {
   platform::ScreenImage read;
@@ -82,10 +91,16 @@ MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
     if (!file) return FileNotFound;
 
     const auto source = [&file](std::span<char> buffer) { return file->read(buffer); };
-    const MessageId id = file->size() == ScreenImageBytes ? buildScreenLines(source, lines, image)
-                                                          : buildTextLines(source, lines, static_cast<std::size_t>(file->size()));
+    MessageId id = Ok;
+    if (file->size() == ScreenImageBytes) {
+      id = buildScreenLines(source, lines, image);
+      kind = DocKind::Screen;
+    } else if (auto mapped = platform::MappedFile::map(*file)) {
+      id = buildMappedLines(std::move(mapped), lines);
+    } else {
+      id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()));
+    }
     if (id != Ok) return id;
-    kind = file->size() == ScreenImageBytes ? DocKind::Screen : DocKind::Text;
   }
 
   document.lines = std::move(lines);
