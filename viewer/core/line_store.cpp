@@ -41,7 +41,6 @@ std::uint32_t LineStore::addBase(const char* base) {
 
 char* LineStore::beginSourceBlock(std::size_t capacity) {
   owned_.push_back(std::make_unique_for_overwrite<char[]>(capacity + BlockSlack));
-  allocated_ += capacity + BlockSlack;
   char* block = owned_.back().get();
   sourceFirstBlock_ = addBase(block);
   sourceBase_ = block;
@@ -60,14 +59,9 @@ std::string_view LineStore::beginMappedSource(std::unique_ptr<platform::MappedFi
 void LineStore::newCopyBlock() {
   copyCapacity_ = copyCapacity_ == 0 ? FirstCopyBlock : std::min(2 * copyCapacity_, LargestCopyBlock);
   owned_.push_back(std::make_unique_for_overwrite<char[]>(copyCapacity_));
-  allocated_ += copyCapacity_;
   copyBase_ = owned_.back().get();
   copyBlock_ = addBase(copyBase_);
   copyUsed_ = 0;
-}
-
-std::size_t LineStore::memoryUsed() const {
-  return allocated_ + entries_.capacity() * sizeof(std::uint64_t);
 }
 
 }  // namespace viewer

@@ -61,7 +61,6 @@ class LineStore {
                        static_cast<std::uint64_t>(stored));
   }
 
-  std::size_t memoryUsed() const;
 
  private:
   static constexpr int BlockShift = 32;
@@ -76,7 +75,6 @@ class LineStore {
   std::vector<const char*> bases_;
   std::vector<std::unique_ptr<char[]>> owned_;
   std::vector<std::unique_ptr<platform::MappedFile>> mapped_;
-  std::size_t allocated_ = 0;
   const char* sourceBase_ = nullptr;
   std::uint32_t sourceFirstBlock_ = 0;
   // The block that copies go to, and how much of it is used.
