@@ -5,8 +5,7 @@
 
 namespace viewer {
 
-void installFeatures(Viewer& viewer, platform::CursesTerminal& terminal) {
-  (void)terminal;
+void installFeatures(Viewer& viewer) {
   installUserFiles(viewer.hooks);
   installGlossary(viewer.hooks);
 }

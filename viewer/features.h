@@ -1,11 +1,10 @@
 // Fills the core's table of handlers with the feature subsystems that this build has.
 #pragma once
 
-#include "platform/terminal/curses_terminal.h"
 #include "viewer/core/viewer.h"
 
 namespace viewer {
 
-void installFeatures(Viewer& viewer, platform::CursesTerminal& terminal);
+void installFeatures(Viewer& viewer);
 
 }  // namespace viewer

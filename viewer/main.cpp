@@ -37,7 +37,7 @@ int runOnTerminal(const viewer::ProgramOptions& options) {
     }
     viewer::Viewer reader(*terminal);
     reader.startVideoMode = curses.videoMode;
-    viewer::installFeatures(reader, *terminal);
+    viewer::installFeatures(reader);
     status = viewer::runViewer(reader, options.document);
   }
   if (status < 0) {

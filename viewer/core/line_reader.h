@@ -59,11 +59,6 @@ class LineReader {
   bool next(char* out, int& length, int& stored);
   // True when the source reported an error; the lines read so far stand.
   bool failed() const { return failed_; }
-  // Forgets the bytes read ahead, as at the start of a new file.
-  void reset() {
-    position_ = end_ = 0;
-    atEnd_ = failed_ = false;
-  }
 
  private:
   bool refill();
