@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tests/support/temp_directory.h"
 #include "viewer/core/line_reader.h"
+#include "viewer/core/text_search.h"
 
 namespace viewer {
 namespace {
@@ -92,27 +94,35 @@ TEST(OpenDocument, ANamedPipeIsNotADocumentAndDoesNotHang) {
   EXPECT_EQ(openDocument(d, "PIPE.TXT", DocKind::Text), FileNotFound);
 }
 
-TEST(OpenDocument, AFileCutShortWhileShownReadsAsBlanksInsteadOfEndingTheProgram) {
+TEST(OpenDocument, AFileRewrittenOrCutShortWhileShownLeavesTheDocumentAsItWasRead) {
   TempDirectory dir;
+  // Large enough to be held in the store's large blocks.
+  constexpr int Lines = 150000;
   std::string text;
-  for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + " of a document that is mapped\r\n";
+  for (int i = 0; i < Lines; ++i) text += "line " + std::to_string(i) + " of a <LINK" + std::to_string(i) + ".TXT>\r\n";
   dir.write("BIG.TXT", text);
   Document d;
   ASSERT_EQ(openDocument(d, "BIG.TXT", DocKind::Text), Ok);
-  ASSERT_EQ(d.lines.count(), 5000);
-  EXPECT_EQ(d.line(4999).text, "line 4999 of a document that is mapped\r\n");
+  ASSERT_EQ(d.lines.count(), Lines);
 
-  std::filesystem::resize_file(dir.path() + "/BIG.TXT", 100);
-  // The first page is still the file's; every line past it now reads as NUL bytes.
-  EXPECT_EQ(d.line(0).text, "line 0 of a document that is mapped\r\n");
-  const TextLine lost = d.line(4000);
-  EXPECT_EQ(lost.stored, static_cast<int>(std::string("line 4000 of a document that is mapped\r\n").size()));
-  EXPECT_EQ(lost.text, std::string(static_cast<std::size_t>(lost.stored), '\0'));
+  // An author regenerates the file in place with other lines, then cuts it to nothing.
+  std::string other;
+  for (int i = 0; i < 9000; ++i) other += std::to_string(i) + " new text without links\n";
+  {
+    std::ofstream rewrite(dir.path() + "/BIG.TXT", std::ios::binary | std::ios::trunc);
+    rewrite << other;
+  }
+  for (const int i : {0, Lines / 2, Lines - 1}) {
+    EXPECT_EQ(d.line(i).text, "line " + std::to_string(i) + " of a <LINK" + std::to_string(i) + ".TXT>\r\n");
+  }
+  EXPECT_EQ(findTextForward(d, 0, "new text", 0).line, NoLine);
+  std::filesystem::resize_file(dir.path() + "/BIG.TXT", 0);
+  EXPECT_EQ(d.line(4000).text, "line 4000 of a <LINK4000.TXT>\r\n");
 }
 
-TEST(OpenDocument, AMappedFileGivesTheLinesTheLineReaderGives) {
+TEST(OpenDocument, AWholeFileGivesTheLinesTheLineReaderGives) {
   TempDirectory dir;
-  // Every length up to a few lines past the copied tail, with wraps, tabs, lone CRs and Ctrl-Z.
+  // Every length up to a few lines past a block's slack, with wraps, tabs, lone CRs and Ctrl-Z.
   const std::string pattern =
       "a short line\r\nword " + std::string(90, 'w') + " tail\r\n\tTabbed\tline\rlone\n" +
       std::string(79, 'x') + " y\r\n\x1a";
@@ -176,7 +186,9 @@ TEST(FallbackPath, OnlyPlainNamesOfThreeLettersOrMoreHaveOne) {
     std::string out;
     const bool made = fallbackPath(c.name, out);
     EXPECT_EQ(made, c.expected != nullptr) << c.name;
-    if (c.expected) EXPECT_EQ(out, c.expected);
+    if (c.expected) {
+      EXPECT_EQ(out, c.expected);
+    }
   }
 }
 

@@ -15,8 +15,10 @@ constexpr char LineFeed = 0x0A;
 constexpr char CarriageReturn = 0x0D;
 constexpr char CtrlZ = 0x1A;
 
-// The whole-file reader reads in blocks of this size.
+// The whole-file reader's blocks when it does not know the size of its source.
 constexpr std::size_t ChunkSize = std::size_t{1} << 21;
+// The most it reads at a time: the lines are cut from each piece while it is still in the cache.
+constexpr std::size_t ReadPiece = std::size_t{1} << 20;
 
 inline bool isSpecial(char c) {
   return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ;
@@ -167,7 +169,8 @@ std::size_t appendNextLine(const char* input, const char* end, LineStore& lines,
 
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint) {
   char expansion[MaxStoredBytes];
-  std::size_t capacity = std::clamp<std::size_t>(sizeHint + 2 * LineLookahead, 4096, ChunkSize);
+  // A source of known size goes into one block: no line is ever copied from one block to the next.
+  std::size_t capacity = std::max<std::size_t>(sizeHint + 2 * LineLookahead, 4096);
   char* block = lines.beginSourceBlock(capacity);
   // A line is seldom shorter than 16 bytes on average; growing the table by copying it costs more
   // than reserving address space that is never touched.
@@ -189,7 +192,7 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
         block = next;
       }
       while (filled - start < LineLookahead && !atEnd) {
-        const std::ptrdiff_t n = source(std::span<char>(block + filled, capacity - filled));
+        const std::ptrdiff_t n = source(std::span<char>(block + filled, std::min(capacity - filled, ReadPiece)));
         if (n <= 0) {
           atEnd = true;
           failed = n < 0;
@@ -203,29 +206,6 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
     start += used;
   }
   return !failed;
-}
-
-void readMappedLines(std::unique_ptr<platform::MappedFile> file, LineStore& lines) {
-  char expansion[MaxStoredBytes];
-  const std::string_view bytes = lines.beginMappedSource(std::move(file));
-  lines.reserve(bytes.size() / 16 + 64);
-  const char* input = bytes.data();
-  const char* end = input + bytes.size();
-  // The mapping has no room after its last byte for a vector scan to run into, so the last few
-  // bytes are cut from a copy that has.
-  while (static_cast<std::size_t>(end - input) >= LineLookahead + BlockSlack) {
-    const std::size_t used = appendNextLine(input, end, lines, expansion);
-    if (used == 0) return;
-    input += used;
-  }
-  const auto rest = static_cast<std::size_t>(end - input);
-  char* tail = lines.beginSourceBlock(rest);
-  std::memcpy(tail, input, rest);
-  for (const char* at = tail; at < tail + rest;) {
-    const std::size_t used = appendNextLine(at, tail + rest, lines, expansion);
-    if (used == 0) return;
-    at += used;
-  }
 }
 
 LineReader::LineReader(ByteSource source, int width, std::size_t chunk)

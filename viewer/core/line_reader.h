@@ -37,14 +37,11 @@ struct LineCut {
 // over to the next line stays in the input, so the next cut starts with it.
 LineCut cutDisplayLine(const char* input, const char* end, int width, char* expansion);
 
-// The display lines of a whole source, appended to lines. sizeHint, the expected size of the source,
-// keeps the store of a small document small. False when the source failed; the lines read until
+// The display lines of a whole source, appended to lines; the store keeps its own copy of the
+// bytes. sizeHint, the expected size of the source, lets a document of that size go into one block
+// and keeps the store of a small one small. False when the source failed; the lines read until
 // then stand.
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
-
-// The display lines of a mapped file, cut from its bytes where they lie; the store keeps the file
-// mapped.
-void readMappedLines(std::unique_ptr<platform::MappedFile> file, LineStore& lines);
 
 // One display line at a time, for readers that stop before the end of their text.
 class LineReader {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace viewer {
 namespace {
 
 constexpr std::size_t FirstCopyBlock = 4096;
 constexpr std::size_t LargestCopyBlock = std::size_t{1} << 20;
+// Source blocks from this size on come from the platform's large blocks.
+constexpr std::size_t LargeSourceBlock = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -40,20 +43,24 @@ std::uint32_t LineStore::addBase(const char* base) {
 }
 
 char* LineStore::beginSourceBlock(std::size_t capacity) {
-  owned_.push_back(std::make_unique_for_overwrite<char[]>(capacity + BlockSlack));
-  char* block = owned_.back().get();
-  sourceFirstBlock_ = addBase(block);
+  char* block = nullptr;
+  if (capacity < LargeSourceBlock) {
+    owned_.push_back(std::make_unique_for_overwrite<char[]>(capacity + BlockSlack));
+    block = owned_.back().get();
+  } else {
+    auto large = platform::LargeBlock::allocate(capacity + BlockSlack);
+    if (!large) throw std::bad_alloc();
+    block = large->data();
+    large_.push_back(std::move(large));
+  }
   sourceBase_ = block;
-  return block;
-}
-
-std::string_view LineStore::beginMappedSource(std::unique_ptr<platform::MappedFile> file) {
-  const std::string_view bytes = file->bytes();
-  sourceBase_ = bytes.data();
   sourceFirstBlock_ = static_cast<std::uint32_t>(bases_.size());
-  for (std::uint64_t window = 0; window < bytes.size(); window += WindowSize) addBase(bytes.data() + window);
-  mapped_.push_back(std::move(file));
-  return bytes;
+  std::uint64_t window = 0;
+  do {
+    addBase(block + window);
+    window += WindowSize;
+  } while (window < capacity);
+  return block;
 }
 
 void LineStore::newCopyBlock() {

@@ -1,8 +1,9 @@
 // The display lines of one document, held compactly: the text of all lines in large blocks and one
 // 64-bit word a line (where its text starts and how many bytes it keeps). Most lines are slices of
 // the file's own bytes, read straight into the blocks; only a line whose tabs were expanded has a
-// copy of its own. A 200 MB document costs little more than its own size, and a line is found by
-// its number without walking a list.
+// copy of its own. The blocks are the store's own copy of the file, so what the reader shows never
+// changes when the file does. A 200 MB document costs little more than its own size, and a line is
+// found by its number without walking a list.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system/mapped_file.h"
+#include "platform/system/large_block.h"
 
 namespace viewer {
 
@@ -49,10 +50,9 @@ class LineStore {
   void append(std::string_view bytes);
 
   // A new block of capacity bytes for source text, which later lines may be slices of. The block
-  // has BlockSlack more bytes after it, so a vector scan may read past its last byte.
+  // has BlockSlack more bytes after it, so a vector scan may read past its last byte. Throws
+  // std::bad_alloc when there is no memory for it.
   char* beginSourceBlock(std::size_t capacity);
-  // A mapped file as the source text; the store keeps it mapped as long as its lines live.
-  std::string_view beginMappedSource(std::unique_ptr<platform::MappedFile> file);
   // The next line is the stored bytes at text, which lie in the latest source.
   void appendSlice(const char* text, int stored) {
     const auto delta = static_cast<std::uint64_t>(text - sourceBase_);
@@ -64,17 +64,18 @@ class LineStore {
 
  private:
   static constexpr int BlockShift = 32;
-  // A mapped file is addressed through windows of this size, so that an offset fits 32 bits.
+  // A large source block is addressed through windows of this size, so that an offset fits 32 bits.
   static constexpr int WindowShift = 30;
   static constexpr std::uint64_t WindowSize = std::uint64_t{1} << WindowShift;
 
   void newCopyBlock();
   std::uint32_t addBase(const char* base);
 
-  // Where each block's text starts; owned blocks are also in owned_, mapped windows in mapped_.
+  // Where each block's text starts (a large block has one base a window); the blocks themselves
+  // are in owned_ or large_.
   std::vector<const char*> bases_;
   std::vector<std::unique_ptr<char[]>> owned_;
-  std::vector<std::unique_ptr<platform::MappedFile>> mapped_;
+  std::vector<std::unique_ptr<platform::LargeBlock>> large_;
   const char* sourceBase_ = nullptr;
   std::uint32_t sourceFirstBlock_ = 0;
   // The block that copies go to, and how much of it is used.

@@ -30,15 +30,6 @@ MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t
   }
 }
 
-MessageId buildMappedLines(std::unique_ptr<platform::MappedFile> file, LineStore& lines) {
-  try {
-    readMappedLines(std::move(file), lines);
-    return lines.empty() ? EmptyFile : Ok;
-  } catch (const std::bad_alloc&) {
-    return NotEnoughMemory;
-  }
-}
-
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image) {
   platform::ScreenImage read;
@@ -95,8 +86,6 @@ MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
     if (file->size() == ScreenImageBytes) {
       id = buildScreenLines(source, lines, image);
       kind = DocKind::Screen;
-    } else if (auto mapped = platform::MappedFile::map(*file)) {
-      id = buildMappedLines(std::move(mapped), lines);
     } else {
       id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()));
     }

@@ -23,7 +23,6 @@ MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
 
 // The lines of a text file, or of a screen image (whose bytes go to image).
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
-MessageId buildMappedLines(std::unique_ptr<platform::MappedFile> file, LineStore& lines);
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image);
 
