@@ -30,10 +30,30 @@ std::array<char, 512> resetBytes{};
 std::size_t resetLength = 0;
 bool exitHookInstalled = false;
 
-constexpr std::array<int, 6> recordedSignals = {SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array<int, 5> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-std::array<struct sigaction, recordedSignals.size()> previousRecorded{};
-std::array<struct sigaction, crashSignals.size()> previousCrash{};
+// Signals the key loop answers.
+constexpr std::array<int, 3> loopSignals = {SIGTSTP, SIGCONT, SIGWINCH};
+// Signals that a program or a fault raises at the spot: the terminal is restored at once.
+constexpr std::array<int, 7> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// Every other signal whose default action ends the process asks the program to end: it leaves the
+// usual way, restores the terminal, and raises the signal again. The real-time signals are added
+// when the handlers are installed, as their numbers are known only then.
+constexpr std::array<int, 14> endSignals = {SIGTERM, SIGHUP,    SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
+                                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,  SIGPWR};
+// The dispositions found at start, by signal number, put back when the terminal goes.
+std::array<struct sigaction, NSIG> previousActions{};
+
+template <typename Visit>
+void forEachEndSignal(Visit visit) {
+  for (const int signal : endSignals) visit(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+}
+
+template <typename Visit>
+void forEachHandledSignal(Visit visit) {
+  for (const int signal : loopSignals) visit(signal);
+  for (const int signal : crashSignals) visit(signal);
+  forEachEndSignal(visit);
+}
 
 void wake() {
   if (wakeWrite < 0) return;
@@ -97,12 +117,7 @@ TerminalSignals::TerminalSignals(int inputFd, int outputFd) {
   suspendRequested = 0;
   continued = 0;
   resized = 0;
-  for (std::size_t i = 0; i < recordedSignals.size(); ++i) {
-    sigaction(recordedSignals[i], nullptr, &previousRecorded[i]);
-  }
-  for (std::size_t i = 0; i < crashSignals.size(); ++i) {
-    sigaction(crashSignals[i], nullptr, &previousCrash[i]);
-  }
+  forEachHandledSignal([](int signal) { sigaction(signal, nullptr, &previousActions[signal]); });
   installHandlers();
   if (!exitHookInstalled) exitHookInstalled = std::atexit(restoreAtExit) == 0;
 }
@@ -114,7 +129,8 @@ void TerminalSignals::installHandlers() {
   sigemptyset(&action.sa_mask);
   action.sa_handler = onRecordedSignal;
   action.sa_flags = SA_RESTART;
-  for (const int signal : recordedSignals) sigaction(signal, &action, nullptr);
+  for (const int signal : loopSignals) sigaction(signal, &action, nullptr);
+  forEachEndSignal([&action](int signal) { sigaction(signal, &action, nullptr); });
   action.sa_handler = onCrashSignal;
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (const int signal : crashSignals) sigaction(signal, &action, nullptr);
@@ -128,12 +144,7 @@ void TerminalSignals::setResetSequence(const std::string& bytes) {
 
 TerminalSignals::~TerminalSignals() {
   terminalActive = 0;
-  for (std::size_t i = 0; i < recordedSignals.size(); ++i) {
-    sigaction(recordedSignals[i], &previousRecorded[i], nullptr);
-  }
-  for (std::size_t i = 0; i < crashSignals.size(); ++i) {
-    sigaction(crashSignals[i], &previousCrash[i], nullptr);
-  }
+  forEachHandledSignal([](int signal) { sigaction(signal, &previousActions[signal], nullptr); });
   close(wakeRead);
   close(wakeWrite);
   wakeRead = -1;

@@ -1,9 +1,11 @@
 // The signals a full-screen terminal program must answer, while a curses terminal runs:
-// - SIGTERM, SIGHUP, SIGINT: the handler only records the request; the program then leaves
-//   normally, restores the terminal, and calls reraiseEndSignal so that its parent sees the signal;
 // - SIGTSTP, SIGCONT, SIGWINCH: recorded for the key loop, which suspends, repaints or resizes;
-// - SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL: the terminal settings saved at start and the reset
-//   sequences go out at once, then the signal is raised again with its default action.
+// - SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS: the terminal settings saved at start
+//   and the reset sequences go out at once, then the signal is raised again with its default action;
+// - every other signal whose default action ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+//   SIGUSR1, SIGPIPE, SIGALRM, the real-time signals, ...): the handler only records the request;
+//   the program then leaves normally, restores the terminal, and calls reraiseEndSignal so that its
+//   parent sees the signal.
 // Each recorded signal also makes wakeFd readable, so a wait for keys ends at once.
 #pragma once
 
@@ -43,7 +45,7 @@ class TerminalSignals {
   void setActive(bool active);
 };
 
-// True once SIGTERM, SIGHUP or SIGINT has arrived.
+// True once a signal that asks the program to end has arrived.
 bool endSignalReceived();
 // The signal that asked for the end, 0 when none.
 int endSignal();

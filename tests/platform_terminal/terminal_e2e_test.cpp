@@ -400,6 +400,13 @@ const WayOut waysOut[] = {
     {"SIGTERM", SIGTERM, nullptr, 128 + SIGTERM, true},
     {"SIGHUP", SIGHUP, nullptr, 128 + SIGHUP, true},
     {"SIGINT", SIGINT, nullptr, 128 + SIGINT, true},
+    {"SIGQUIT", SIGQUIT, nullptr, 128 + SIGQUIT, true},
+    {"SIGUSR1", SIGUSR1, nullptr, 128 + SIGUSR1, true},
+    {"SIGUSR2", SIGUSR2, nullptr, 128 + SIGUSR2, true},
+    {"SIGPIPE", SIGPIPE, nullptr, 128 + SIGPIPE, true},
+    {"SIGALRM", SIGALRM, nullptr, 128 + SIGALRM, true},
+    {"a real-time signal", SIGRTMIN + 3, nullptr, 128 + SIGRTMIN + 3, true},
+    {"SIGBUS from outside", SIGBUS, nullptr, 128 + SIGBUS, false},
     {"SIGSEGV", 0, "S", 128 + SIGSEGV, false},
     {"SIGABRT", 0, "A", 128 + SIGABRT, false},
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "tests/e2e/harness/scratch_directory.h"
@@ -194,15 +195,20 @@ TEST_F(ViewerE2E, ScreenImageFillsAllRowsAndItsLinkBlinks) {
   ASSERT_TRUE(rowStartsWith(pane, 0, "The keys of the reader"));
 }
 
-TEST_F(ViewerE2E, EndSignalRestoresTheTerminal) {
-  TmuxPane pane({.command = {"sh", "-c", std::string(VIEWER_PROGRAM) + "; echo status=$?"},
-                 .directory = dir.path()});
-  ASSERT_TRUE(pane.waitForText("F1=HELP"));
-  ASSERT_TRUE(pane.waitUntil([&] { return pane.format("#{alternate_on}") == "1"; }));
-  // Only this pane's reader: the shell's child.
-  pane.tmux({"run-shell", "pkill -TERM -P " + std::to_string(pane.pid())});
-  ASSERT_TRUE(pane.waitForText("status=143")) << pane.capture().dump();
-  EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+TEST_F(ViewerE2E, EndSignalsAndAForeignBusErrorRestoreTheTerminal) {
+  // A bus error that comes from no document of ours ends the reader by that signal.
+  for (const auto& [name, status] : {std::pair{"TERM", 143}, std::pair{"QUIT", 131}, std::pair{"BUS", 135}}) {
+    SCOPED_TRACE(name);
+    TmuxPane pane({.command = {"sh", "-c", "ulimit -c 0; " + std::string(VIEWER_PROGRAM) + "; echo status=$?; sleep 60"},
+                   .directory = dir.path()});
+    ASSERT_TRUE(pane.waitForText("F1=HELP")) << pane.capture().dump();
+    ASSERT_TRUE(pane.waitUntil([&] { return pane.format("#{alternate_on}") == "1"; }));
+    // Only this pane's reader: the shell's child.
+    pane.tmux({"run-shell", std::string("pkill -") + name + " -P " + std::to_string(pane.pid())});
+    ASSERT_TRUE(pane.waitForText("status=" + std::to_string(status))) << pane.capture().dump();
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+    EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
+  }
 }
 
 TEST_F(ViewerE2E, OptionsAndAnUnfitTerminal) {
