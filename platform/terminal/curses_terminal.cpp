@@ -131,6 +131,9 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
   buildGlyphs();
   keys_ = std::make_unique<KeyDecoder>();
 
+  const std::string cursorAddress = capability("cup");
+  homeSequence_ = capability("home");
+  if (homeSequence_.empty() && !cursorAddress.empty()) homeSequence_ = tiparm(cursorAddress.c_str(), 0, 0);
   const std::string style = capability("Ss");
   if (!style.empty()) {
     cursorStyle_ = style;
@@ -212,6 +215,13 @@ void CursesTerminal::update() {
 }
 
 void CursesTerminal::repaintAll() {
+  // Another program may have moved the cursor, and curses moves it relative to where it believes
+  // it stands: both are put in the top-left corner first, curses by a move of its own and the
+  // terminal by the home sequence, else the repaint would start wherever that program left it.
+  wmove(stdscr, 0, 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  writeRaw(homeSequence_);
   werase(stdscr);
   for (int row = 0; row < ScreenRows; ++row) drawRow(row);
   clearok(curscr, TRUE);
@@ -227,6 +237,13 @@ void CursesTerminal::refreshRows(const ScreenImage& image, int first, int count)
   const auto to = static_cast<std::ptrdiff_t>(ScreenImage::offset(end, 0));
   std::copy(image.bytes.begin() + from, image.bytes.begin() + to, shown_.bytes.begin() + from);
   noteBlinkingRows(begin, end);
+  // The whole screen is sent again cell by cell from a cleared display, so that whatever another
+  // program wrote on the terminal goes, and a cursor it moved cannot shift the rows. A part of the
+  // screen goes out as the changes curses has counted.
+  if (begin == 0 && end == ScreenRows) {
+    repaintAll();
+    return;
+  }
   for (int row = begin; row < end; ++row) drawRow(row);
   update();
 }

@@ -100,6 +100,8 @@ class CursesTerminal final : public Terminal {
   std::array<bool, ScreenRows> blinkingRows_{};
   bool blinkDark_ = false;
   std::chrono::steady_clock::time_point nextBlink_{};
+  // Puts the terminal's cursor in the top-left corner.
+  std::string homeSequence_;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   CursorShape cursorShape_ = CursorShape::Normal;

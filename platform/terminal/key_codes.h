@@ -17,6 +17,7 @@ inline constexpr int CtrlC = 3;
 inline constexpr int CtrlD = 4;
 inline constexpr int CtrlE = 5;
 inline constexpr int CtrlJ = 10;
+inline constexpr int CtrlL = 12;
 inline constexpr int CtrlR = 18;
 inline constexpr int CtrlS = 19;
 inline constexpr int CtrlT = 20;

@@ -224,7 +224,7 @@ TEST_F(DemoFiles, TheKeyHelpNamesEveryKey) {
   for (const char* key : {"Enter", "Right", "Esc", "Left", "F1", "Ctrl+Home", "Up", "Down", "+", "-",
                           "Home", "End", "PgUp", "PgDn", "F", "B", "L", "G", "W", "F2", "F5", "F6",
                           "M", "P", "V", "E", "D", "C", "Q", "X", "Alt+X", "Ctrl+E", "Ctrl+X",
-                          "Ctrl+S", "Ctrl+D", "Ctrl+R", "Ctrl+C", "Ctrl+J"}) {
+                          "Ctrl+S", "Ctrl+D", "Ctrl+R", "Ctrl+C", "Ctrl+J", "Ctrl+L"}) {
     EXPECT_TRUE(named.count(key)) << "HELP.TXT does not name " << key;
   }
 }

@@ -47,8 +47,12 @@ void movePicture(Viewer& viewer, int code) {
   }
 }
 
+// Ctrl+L, as in every terminal program: the screen image sent again whole, over whatever else has
+// written on the terminal.
+void repaintScreen(Viewer& viewer) { viewer.screen().refreshAll(); }
+
 // A key may appear in more than one binding, each serving other kinds of document.
-const std::array<Binding, 25> keyTable = {{
+const std::array<Binding, 26> keyTable = {{
     {{key::Enter, key::Right}, AllKinds, ignoringKey<followLink>, {}},
     {{key::Escape, key::Left}, AllKinds, ignoringKey<goBack>, {}},
     {{key::F1}, AllKinds, ignoringKey<showHelp>, {}},
@@ -74,6 +78,7 @@ const std::array<Binding, 25> keyTable = {{
     {{'D', 'd'}, AllButPicture, nullptr, Command::DosCommand},
     {{'C', 'c'}, AllButPicture, nullptr, Command::SettingsScreen},
     {{'Q', 'q', 'X', 'x', key::AltX}, AllButPicture, nullptr, {}, true},
+    {{key::CtrlL}, AllButPicture, ignoringKey<repaintScreen>, {}},
 }};
 
 // The binding of the key for this kind of document; none when the key is refused for it.

@@ -2,6 +2,7 @@
 // terminal left as it was found.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <string>
@@ -193,6 +194,33 @@ TEST_F(ViewerE2E, ScreenImageFillsAllRowsAndItsLinkBlinks) {
   EXPECT_EQ(s.at(5, 30).style.background, 4);
   press(pane, "Enter");
   ASSERT_TRUE(rowStartsWith(pane, 0, "The keys of the reader"));
+}
+
+TEST_F(ViewerE2E, OutputOfAnotherProgramIsRepairedByAFullRefreshAndByCtrlL) {
+  TmuxPane pane = open();
+  ASSERT_TRUE(pane.waitForText("F1=HELP")) << pane.capture().dump();
+  // A background job writes on the terminal and leaves the cursor somewhere else.
+  const auto scribble = [&](const std::string& text) {
+    std::ofstream tty(pane.format("#{pane_tty}"));
+    tty << "\033[3;5H" << text << "\033[20;1H" << std::flush;
+    ASSERT_TRUE(pane.waitForText(text)) << pane.capture().dump();
+  };
+  scribble("STRAY OUTPUT ONE");
+  press(pane, "Enter");  // follows the first link: the whole screen is drawn
+  ASSERT_TRUE(pane.waitForText("CHAPTER2.TXT")) << pane.capture().dump();
+  const PaneScreen followed = pane.capture();
+  EXPECT_FALSE(followed.contains("STRAY OUTPUT ONE")) << followed.dump();
+  // Every row in its place, none left with a part of the page before.
+  EXPECT_EQ(followed.trimmedRow(0), "line 24") << followed.dump();
+  EXPECT_EQ(followed.trimmedRow(23), "line 47");
+
+  scribble("STRAY OUTPUT TWO");
+  press(pane, "C-l");
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return !s.contains("STRAY OUTPUT TWO"); }))
+      << pane.capture().dump();
+  const PaneScreen s = pane.capture();
+  EXPECT_EQ(s.trimmedRow(2), "line 26");
+  EXPECT_TRUE(s.row(24).find("CHAPTER2.TXT") != std::string::npos) << s.dump();
 }
 
 TEST_F(ViewerE2E, EndSignalsAndAForeignBusErrorRestoreTheTerminal) {
