@@ -7,10 +7,22 @@ namespace {
 
 constexpr std::array<int, 8> bgrToRgb = {0, 4, 2, 6, 1, 5, 3, 7};
 
+bool showsBrightBackground(const StyleRules& rules) {
+  return rules.blink == BlinkStyle::BrightBackground && !rules.monochrome && rules.colours >= 16;
+}
+
 void applyBlink(std::uint8_t attribute, const StyleRules& rules, bool blinkDark, CellStyle& style) {
   if ((attribute & 0x80) == 0) return;
-  if (rules.blink == BlinkStyle::Program) style.blank = style.blank || blinkDark;
-  if (rules.blink == BlinkStyle::Terminal) style.blink = true;
+  switch (rules.blink) {
+    case BlinkStyle::Program: style.blank = style.blank || blinkDark; break;
+    case BlinkStyle::Terminal: style.blink = true; break;
+    case BlinkStyle::BrightBackground:
+    case BlinkStyle::None:
+      // The blink bit is all that marks the current link of a screen image, so where it neither
+      // blinks nor brightens the ground, the cell is shown in reverse.
+      if (!showsBrightBackground(rules)) style.reverse = !style.reverse;
+      break;
+  }
 }
 
 // The monochrome adapter knows no colours, only a few looks: nothing (black on black), underline

@@ -46,10 +46,19 @@ TEST(CellStyle, BlinkBitFollowsTheChosenStyle) {
   EXPECT_FALSE(terminal.blank);
 
   EXPECT_EQ(cellStyle(blinking, {false, 256, BlinkStyle::BrightBackground}, true).background, 12);
-  EXPECT_EQ(cellStyle(blinking, {false, 8, BlinkStyle::BrightBackground}, true).background, 4);
+  EXPECT_FALSE(cellStyle(blinking, {false, 256, BlinkStyle::BrightBackground}, true).reverse);
 
-  const CellStyle none = cellStyle(blinking, {false, 256, BlinkStyle::None}, true);
-  EXPECT_EQ(none, cellStyle(0x1E, {false, 256, BlinkStyle::None}, false));
+  // Where the bit neither blinks nor brightens the ground, a blinking cell still stands out from
+  // its plain neighbours: the current link of a screen image is marked by nothing else.
+  for (const StyleRules& rules : {StyleRules{false, 256, BlinkStyle::None}, StyleRules{true, 2, BlinkStyle::None},
+                                  StyleRules{false, 8, BlinkStyle::BrightBackground},
+                                  StyleRules{true, 2, BlinkStyle::BrightBackground}}) {
+    const CellStyle plain = cellStyle(0x1E, rules, false);
+    const CellStyle marked = cellStyle(blinking, rules, true);
+    EXPECT_NE(marked, plain) << rules.colours << " colours";
+    EXPECT_EQ(marked.reverse, !plain.reverse);
+    EXPECT_FALSE(marked.blank);
+  }
 }
 
 struct MonochromeCase {

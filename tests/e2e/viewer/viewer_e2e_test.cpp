@@ -194,6 +194,14 @@ TEST_F(ViewerE2E, ScreenImageFillsAllRowsAndItsLinkBlinks) {
   EXPECT_EQ(s.at(5, 30).style.background, 4);
   press(pane, "Enter");
   ASSERT_TRUE(rowStartsWith(pane, 0, "The keys of the reader"));
+
+  // Without any blink the link that Enter follows is still marked, in reverse.
+  TmuxPane still = open({"--blink=none", "TITLE.SCR"});
+  ASSERT_TRUE(still.waitForText("the bottom row of the image")) << still.capture().dump();
+  const PaneScreen n = still.capture();
+  EXPECT_TRUE(n.at(5, 30).style.reverse);
+  EXPECT_FALSE(n.at(5, 40).style.reverse);
+  EXPECT_FALSE(n.at(5, 30).style.blink);
 }
 
 TEST_F(ViewerE2E, OutputOfAnotherProgramIsRepairedByAFullRefreshAndByCtrlL) {
