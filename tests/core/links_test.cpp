@@ -159,5 +159,15 @@ TEST(TextSearch, BackwardFindsTheNearestMatchBefore) {
   EXPECT_FALSE(findTextBackward(d, 1, "", 10).found());
 }
 
+TEST(TextSearch, BackwardFindsTextAfterANulWhereForwardStops) {
+  const Document d = documentOf({std::string("ab\0cd after nul", 16), "last line"});
+  const LineSpan m = findTextBackward(d, 1, "NUL", 3);
+  EXPECT_EQ(m.line, 0);
+  EXPECT_EQ(m.span.start, 12);
+  EXPECT_EQ(m.span.end, 14);
+  EXPECT_EQ(findTextBackward(d, 0, "b", 17).span.start, 1);
+  EXPECT_FALSE(findTextForward(d, 0, "nul", 0).found());
+}
+
 }  // namespace
 }  // namespace viewer

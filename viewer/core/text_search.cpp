@@ -21,9 +21,6 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) 
   return true;
 }
 
-// The text of a line as far as the original string functions saw it: up to its first NUL.
-std::string_view visible(const TextLine& line) { return line.text.substr(0, line.text.find('\0')); }
-
 // Compares bytes with a pattern byte, letters in either case: a letter differs from its other
 // case in bit 5 only, so OR-ing that bit into both sides folds exactly the letters.
 struct FoldedByte {
@@ -97,9 +94,9 @@ LineSpan findTextBackward(const Document& document, std::int32_t line, std::stri
   for (std::int32_t l = std::min(line, document.last()); l >= 0; --l) {
     const TextLine text = document.line(l);
     if (l != line) from = text.stored - 1;
-    const std::string_view shown = visible(text);
-    for (int end = std::min(from, static_cast<int>(shown.size()) - 1); end >= size - 1; --end) {
-      if (matchesAt(shown, static_cast<std::size_t>(end - size + 1), pattern)) {
+    // Unlike the forward scan, the backward one compares whole columns and has no NUL to stop at.
+    for (int end = std::min(from, text.stored - 1); end >= size - 1; --end) {
+      if (matchesAt(text.text, static_cast<std::size_t>(end - size + 1), pattern)) {
         return {l, {end - size + 1, end}};
       }
     }
