@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/system/file_stamp.h"
 #include "platform/system/host_path.h"
 #include "platform/system/input_file.h"
 #include "platform/system/replace_file.h"
@@ -48,12 +49,25 @@ std::string stepText(platform::FileStep step) {
   return "done";
 }
 
+// Whether indexPath leads to the text itself, by another name, a path that goes round or a link:
+// the new index would take the text's place.
+bool isTheText(const platform::InputFile& text, const std::string& indexPath) {
+  const std::optional<platform::FileStamp> textStamp = platform::stampOf(text);
+  const std::optional<platform::FileStamp> indexStamp = platform::stampOf(indexPath);
+  return textStamp && indexStamp && textStamp->sameFile(*indexStamp);
+}
+
 // Reads the whole text through the scanner; false with the reason in error.
-bool scanText(const std::string& path, GlossarySource& source, std::string& error) {
+bool scanText(const std::string& path, const std::string& indexPath, GlossarySource& source,
+              std::string& error) {
   errno = 0;
   std::optional<platform::InputFile> file = platform::InputFile::open(path);
   if (!file) {
     error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "not a regular file");
+    return false;
+  }
+  if (isTheText(*file, indexPath)) {
+    error = path + ": " + indexPath + " is this same file; writing the index there would destroy the text";
     return false;
   }
   std::vector<char> buffer(ReadChunk);
@@ -138,7 +152,7 @@ BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& i
   BuildResult result;
   GlossarySource source;
   std::string error;
-  if (!scanText(textPath, source, error)) {
+  if (!scanText(textPath, indexPath, source, error)) {
     result.errors.push_back(error);
     return result;
   }

@@ -146,6 +146,34 @@ TEST(GlossaryBuilder, RefusesWhatTheFormatCannotHoldAndKeepsTheOldIndex) {
   EXPECT_TRUE(buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0).written);
 }
 
+TEST(GlossaryBuilder, RefusesAnIndexThatIsTheTextItself) {
+  const std::string text = "Apple  a fruit\r\n";
+  const struct {
+    std::string what;
+    std::string index;
+  } cases[] = {
+      {"the same name", "GLOSSARY.TXT"},
+      {"another spelling of the path", "sub/../GLOSSARY.TXT"},
+      {"a symbolic link", "LINK.IDX"},
+      {"a hard link", "HARD.IDX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    dir.write("GLOSSARY.TXT", text);
+    dir.makeDirectory("sub");
+    std::filesystem::create_symlink("GLOSSARY.TXT", "LINK.IDX");
+    std::filesystem::create_hard_link("GLOSSARY.TXT", "HARD.IDX");
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", c.index, 0);
+    EXPECT_FALSE(result.written);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "GLOSSARY.TXT: " + c.index +
+                                    " is this same file; writing the index there would destroy the text");
+    EXPECT_EQ(dir.read("GLOSSARY.TXT"), text);
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK.IDX"));
+  }
+}
+
 TEST(GlossaryBuilder, WarnsOfKeysThatCannotBothBeFound) {
   TempDirectory dir;
   dir.write("GLOSSARY.TXT", "Link  one\r\nPage\r\nlink: another\r\n");

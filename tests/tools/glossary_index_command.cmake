@@ -32,6 +32,14 @@ if(NOT start STREQUAL "1a7e477e4c7e4f7e537e477e457e4e00020040000100")
   message(FATAL_ERROR "unexpected index start ${start}")
 endif()
 
+# The text named as its own index is refused and stays as it was.
+file(READ ${WORK}/glossary.txt text)
+run(1 "^$" "glossary.txt: glossary.txt is this same file.*no index written" glossary.txt glossary.txt)
+file(READ ${WORK}/glossary.txt still)
+if(NOT still STREQUAL text)
+  message(FATAL_ERROR "the text was changed by a refused build")
+endif()
+
 # A refused text leaves the index as it was and says so.
 file(WRITE ${WORK}/bad.txt "Good\r\n:bad\r\n")
 run(1 "^$" "bad.txt:2: empty key.*no index written; GLOSSARY.IDX is as it was" bad.txt GLOSSARY.IDX)
