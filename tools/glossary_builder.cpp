@@ -51,40 +51,47 @@ std::string stepText(platform::FileStep step) {
 
 // Whether indexPath leads to the text itself, by another name, a path that goes round or a link:
 // the new index would take the text's place.
-bool isTheText(const platform::InputFile& text, const std::string& indexPath) {
-  const std::optional<platform::FileStamp> textStamp = platform::stampOf(text);
-  const std::optional<platform::FileStamp> indexStamp = platform::stampOf(indexPath);
-  return textStamp && indexStamp && textStamp->sameFile(*indexStamp);
+bool isTheText(const platform::FileStamp& text, const std::string& indexPath) {
+  const std::optional<platform::FileStamp> index = platform::stampOf(indexPath);
+  return index && index->sameFile(text);
+}
+
+// Feeds the rest of file to the scanner; the number of bytes read, or -1 on an error.
+std::int64_t feedAll(platform::InputFile& file, GlossarySource& source) {
+  std::vector<char> buffer(ReadChunk);
+  std::int64_t total = 0;
+  for (;;) {
+    const std::ptrdiff_t n = file.read(buffer);
+    if (n <= 0) return n < 0 ? -1 : total;
+    total += n;
+    source.feed({buffer.data(), static_cast<std::size_t>(n)});
+  }
 }
 
 // Reads the whole text through the scanner; false with the reason in error.
 bool scanText(const std::string& path, const std::string& indexPath, GlossarySource& source,
-              std::string& error) {
+              const std::function<void()>& afterRead, std::string& error) {
   errno = 0;
   std::optional<platform::InputFile> file = platform::InputFile::open(path);
-  if (!file) {
+  const std::optional<platform::FileStamp> before = file ? platform::stampOf(*file) : std::nullopt;
+  if (!before) {
     error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "not a regular file");
     return false;
   }
-  if (isTheText(*file, indexPath)) {
+  if (isTheText(*before, indexPath)) {
     error = path + ": " + indexPath + " is this same file; writing the index there would destroy the text";
     return false;
   }
-  std::vector<char> buffer(ReadChunk);
-  std::int64_t total = 0;
-  for (;;) {
-    const std::ptrdiff_t n = file->read(buffer);
-    if (n < 0) {
-      error = "cannot read " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    if (n == 0) break;
-    total += n;
-    source.feed({buffer.data(), static_cast<std::size_t>(n)});
+  const std::int64_t total = feedAll(*file, source);
+  if (total < 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
   }
   source.finish();
-  // The offsets would not fit a text that changed while it was read.
-  if (total != file->size()) {
+  if (afterRead) afterRead();
+  // The offsets fit only the text that was read: one written to, touched, replaced or removed
+  // meanwhile (the name now leads elsewhere) would get an index that points into the wrong bytes.
+  if (total != before->size || platform::stampOf(path) != before) {
     error = path + " changed while it was read; run glossary-index again";
     return false;
   }
@@ -148,11 +155,11 @@ std::string defaultIndexPath(const std::string& textPath) {
 }
 
 BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& indexPath,
-                               int requestedPageSize, const platform::FileFault& fault) {
+                               int requestedPageSize, const BuildSeams& seams) {
   BuildResult result;
   GlossarySource source;
   std::string error;
-  if (!scanText(textPath, indexPath, source, error)) {
+  if (!scanText(textPath, indexPath, source, seams.afterRead, error)) {
     result.errors.push_back(error);
     return result;
   }
@@ -186,7 +193,7 @@ BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& i
   result.pageCount = static_cast<int>((entries.size() + static_cast<std::size_t>(result.pageSize) - 1) /
                                       static_cast<std::size_t>(result.pageSize));
   errno = 0;
-  const platform::FileStep step = platform::replaceFile(indexPath, layoutIndex(entries, result.pageSize), fault);
+  const platform::FileStep step = platform::replaceFile(indexPath, layoutIndex(entries, result.pageSize), seams.fault);
   if (step != platform::FileStep::Done) {
     std::string reason = stepText(step);
     if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "tests/support/temp_directory.h"
@@ -174,6 +177,48 @@ TEST(GlossaryBuilder, RefusesAnIndexThatIsTheTextItself) {
   }
 }
 
+TEST(GlossaryBuilder, RefusesATextThatChangedWhileItWasRead) {
+  namespace fs = std::filesystem;
+  const std::string text = "Apple  a fruit\r\nPear  another\r\n";
+  const std::string sameLength = "Pear  a fruit\r\nApple  another\r\n";
+  const auto later = [](std::chrono::nanoseconds step) {
+    return [step] { fs::last_write_time("GLOSSARY.TXT", fs::last_write_time("GLOSSARY.TXT") + step); };
+  };
+  const struct {
+    std::string what;
+    std::function<void()> change;
+  } cases[] = {
+      {"rewritten at the same length",
+       [&] {
+         const auto before = fs::last_write_time("GLOSSARY.TXT");
+         std::ofstream("GLOSSARY.TXT", std::ios::binary) << sameLength;
+         fs::last_write_time("GLOSSARY.TXT", before + std::chrono::seconds(1));
+       }},
+      {"touched a nanosecond later", later(std::chrono::nanoseconds(1))},
+      {"replaced by a file of the same length and time",
+       [&] {
+         std::ofstream("NEW.TXT", std::ios::binary) << sameLength;
+         fs::last_write_time("NEW.TXT", fs::last_write_time("GLOSSARY.TXT"));
+         fs::rename("NEW.TXT", "GLOSSARY.TXT");
+       }},
+      {"removed", [] { fs::remove("GLOSSARY.TXT"); }},
+      {"grown", [] { std::ofstream("GLOSSARY.TXT", std::ios::binary | std::ios::app) << "Quince\r\n"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    dir.write("GLOSSARY.IDX", "the old index");
+    dir.write("GLOSSARY.TXT", text);
+    BuildSeams seams;
+    seams.afterRead = c.change;
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
+    EXPECT_FALSE(result.written);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "GLOSSARY.TXT changed while it was read; run glossary-index again");
+    EXPECT_EQ(dir.read("GLOSSARY.IDX"), "the old index");
+  }
+}
+
 TEST(GlossaryBuilder, WarnsOfKeysThatCannotBothBeFound) {
   TempDirectory dir;
   dir.write("GLOSSARY.TXT", "Link  one\r\nPage\r\nlink: another\r\n");
@@ -188,8 +233,9 @@ TEST(GlossaryBuilder, AFailedWriteLeavesTheOldIndexAndNoTemporaryFile) {
     TempDirectory dir;
     dir.write("GLOSSARY.IDX", "the old index");
     dir.write("GLOSSARY.TXT", "Apple\r\n");
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0,
-                                                  [failing](platform::FileStep step) { return step == failing; });
+    BuildSeams seams;
+    seams.fault = [failing](platform::FileStep step) { return step == failing; };
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
     EXPECT_FALSE(result.written);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].rfind("cannot write GLOSSARY.IDX: ", 0), 0u) << result.errors[0];
