@@ -228,6 +228,42 @@ TEST(GlossaryBuilder, WarnsOfKeysThatCannotBothBeFound) {
   EXPECT_EQ(result.warnings[0], "GLOSSARY.TXT:3: the key LINK is also the key of line 1; a lookup finds only one of them");
 }
 
+// A key or a file name may carry a sequence that sets the terminal's title or clipboard.
+TEST(GlossaryBuilder, ShowsKeysAndNamesWithTheirControlBytesEscaped) {
+  const struct {
+    std::string what;
+    std::string headword;
+    std::string shown;
+  } keys[] = {
+      {"an OSC that sets the title", "\x1b]0;owned\x07", "\\x1b]0;OWNED\\x07"},
+      {"an OSC 52 that sets the clipboard", "\x1b]52;c;aGk=\x1b\\", "\\x1b]52;C;AGK=\\x1b\\"},
+      {"an 8-bit CSI, DEL and CP437 letters", "\x9b" "2J\x7f\x80\x8e\xa0\xff", "\\x9b2J\\x7f\\x80\\x8e\\xa0\\xff"},
+  };
+  for (const auto& c : keys) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    dir.write("GLOSSARY.TXT", c.headword + "\r\n" + c.headword + "  again\r\n");
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0], "GLOSSARY.TXT:2: the key " + c.shown +
+                                      " is also the key of line 1; a lookup finds only one of them");
+  }
+
+  TempDirectory dir;
+  const std::string text = "T\x1b]0;x\x07\x9b.TXT";
+  dir.write(text, "  no entry\r\n");
+  const BuildResult empty = buildGlossaryIndex(text, "GLOSSARY.IDX", 0);
+  ASSERT_EQ(empty.errors.size(), 1u);
+  EXPECT_EQ(empty.errors[0].rfind("T\\x1b]0;x\\x07\\x9b.TXT holds no entries: ", 0), 0u) << empty.errors[0];
+
+  dir.write(text, "Apple\r\n");
+  BuildSeams seams;
+  seams.fault = [](platform::FileStep step) { return step == platform::FileStep::Write; };
+  const BuildResult unwritten = buildGlossaryIndex(text, "I\x1b[2J.IDX", 0, seams);
+  ASSERT_EQ(unwritten.errors.size(), 1u);
+  EXPECT_EQ(unwritten.errors[0].rfind("cannot write I\\x1b[2J.IDX: writing failed", 0), 0u) << unwritten.errors[0];
+}
+
 TEST(GlossaryBuilder, AFailedWriteLeavesTheOldIndexAndNoTemporaryFile) {
   for (const platform::FileStep failing : {platform::FileStep::Write, platform::FileStep::Sync, platform::FileStep::Rename}) {
     TempDirectory dir;
