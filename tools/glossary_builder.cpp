@@ -82,7 +82,8 @@ bool scanText(const std::string& path, const std::string& indexPath, GlossarySou
     return false;
   }
   if (isTheText(*before, indexPath)) {
-    error = shownPath + ": " + platform::escapedText(indexPath) + " is this same file; writing the index there would destroy the text";
+    error = shownPath + ": " + platform::escapedText(indexPath) +
+            " is this same file; writing the index there would destroy the text";
     return false;
   }
   const std::int64_t total = feedAll(*file, source);

@@ -237,7 +237,8 @@ TEST(GlossaryBuilder, ShowsKeysAndNamesWithTheirControlBytesEscaped) {
   } keys[] = {
       {"an OSC that sets the title", "\x1b]0;owned\x07", "\\x1b]0;OWNED\\x07"},
       {"an OSC 52 that sets the clipboard", "\x1b]52;c;aGk=\x1b\\", "\\x1b]52;C;AGK=\\x1b\\"},
-      {"an 8-bit CSI, DEL and CP437 letters", "\x9b" "2J\x7f\x80\x8e\xa0\xff", "\\x9b2J\\x7f\\x80\\x8e\\xa0\\xff"},
+      {"an 8-bit CSI, DEL and CP437 letters", "\x9b" "2J\x7f\x80\x8e\xa0\xff",
+       "\\x9b2J\\x7f\\x80\\x8e\\xa0\\xff"},
   };
   for (const auto& c : keys) {
     SCOPED_TRACE(c.what);
@@ -254,14 +255,16 @@ TEST(GlossaryBuilder, ShowsKeysAndNamesWithTheirControlBytesEscaped) {
   dir.write(text, "  no entry\r\n");
   const BuildResult empty = buildGlossaryIndex(text, "GLOSSARY.IDX", 0);
   ASSERT_EQ(empty.errors.size(), 1u);
-  EXPECT_EQ(empty.errors[0].rfind("T\\x1b]0;x\\x07\\x9b.TXT holds no entries: ", 0), 0u) << empty.errors[0];
+  EXPECT_EQ(empty.errors[0].rfind("T\\x1b]0;x\\x07\\x9b.TXT holds no entries: ", 0), 0u)
+      << empty.errors[0];
 
   dir.write(text, "Apple\r\n");
   BuildSeams seams;
   seams.fault = [](platform::FileStep step) { return step == platform::FileStep::Write; };
   const BuildResult unwritten = buildGlossaryIndex(text, "I\x1b[2J.IDX", 0, seams);
   ASSERT_EQ(unwritten.errors.size(), 1u);
-  EXPECT_EQ(unwritten.errors[0].rfind("cannot write I\\x1b[2J.IDX: writing failed", 0), 0u) << unwritten.errors[0];
+  EXPECT_EQ(unwritten.errors[0].rfind("cannot write I\\x1b[2J.IDX: writing failed", 0), 0u)
+      << unwritten.errors[0];
 }
 
 TEST(GlossaryBuilder, AFailedWriteLeavesTheOldIndexAndNoTemporaryFile) {
