@@ -6,9 +6,11 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/system/file_stamp.h"
 #include "platform/system/host_path.h"
 #include "platform/system/input_file.h"
 #include "platform/system/replace_file.h"
+#include "platform/terminal/escaped_text.h"
 #include "viewer/glossary/index_format.h"
 
 namespace tools {
@@ -32,8 +34,9 @@ void appendRecord(std::string& out, const SourceEntry& entry) {
   format::writeU32(out, static_cast<std::uint32_t>(entry.offset));
 }
 
-std::string at(const std::string& path, std::uint64_t line) {
-  return path + ":" + std::to_string(line) + ": ";
+// Where a problem lies, for a message: shownPath is the name already escaped.
+std::string at(const std::string& shownPath, std::uint64_t line) {
+  return shownPath + ":" + std::to_string(line) + ": ";
 }
 
 std::string stepText(platform::FileStep step) {
@@ -48,41 +51,64 @@ std::string stepText(platform::FileStep step) {
   return "done";
 }
 
-// Reads the whole text through the scanner; false with the reason in error.
-bool scanText(const std::string& path, GlossarySource& source, std::string& error) {
-  errno = 0;
-  std::optional<platform::InputFile> file = platform::InputFile::open(path);
-  if (!file) {
-    error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "not a regular file");
-    return false;
-  }
+// Whether indexPath leads to the text itself, by another name, a path that goes round or a link:
+// the new index would take the text's place.
+bool isTheText(const platform::FileStamp& text, const std::string& indexPath) {
+  const std::optional<platform::FileStamp> index = platform::stampOf(indexPath);
+  return index && index->sameFile(text);
+}
+
+// Feeds the rest of file to the scanner; the number of bytes read, or -1 on an error.
+std::int64_t feedAll(platform::InputFile& file, GlossarySource& source) {
   std::vector<char> buffer(ReadChunk);
   std::int64_t total = 0;
   for (;;) {
-    const std::ptrdiff_t n = file->read(buffer);
-    if (n < 0) {
-      error = "cannot read " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    if (n == 0) break;
+    const std::ptrdiff_t n = file.read(buffer);
+    if (n <= 0) return n < 0 ? -1 : total;
     total += n;
     source.feed({buffer.data(), static_cast<std::size_t>(n)});
   }
+}
+
+// Reads the whole text through the scanner; false with the reason in error.
+bool scanText(const std::string& path, const std::string& indexPath, GlossarySource& source,
+              const std::function<void()>& afterRead, std::string& error) {
+  const std::string shownPath = platform::escapedText(path);
+  errno = 0;
+  std::optional<platform::InputFile> file = platform::InputFile::open(path);
+  const std::optional<platform::FileStamp> before = file ? platform::stampOf(*file) : std::nullopt;
+  if (!before) {
+    error = "cannot open " + shownPath + ": " + (errno != 0 ? std::strerror(errno) : "not a regular file");
+    return false;
+  }
+  if (isTheText(*before, indexPath)) {
+    error = shownPath + ": " + platform::escapedText(indexPath) +
+            " is this same file; writing the index there would destroy the text";
+    return false;
+  }
+  const std::int64_t total = feedAll(*file, source);
+  if (total < 0) {
+    error = "cannot read " + shownPath + ": " + std::strerror(errno);
+    return false;
+  }
   source.finish();
-  // The offsets would not fit a text that changed while it was read.
-  if (total != file->size()) {
-    error = path + " changed while it was read; run glossary-index again";
+  if (afterRead) afterRead();
+  // The offsets fit only the text that was read: one written to, touched, replaced or removed
+  // meanwhile (the name now leads elsewhere) would get an index that points into the wrong bytes.
+  if (total != before->size || platform::stampOf(path) != before) {
+    error = shownPath + " changed while it was read; run glossary-index again";
     return false;
   }
   return true;
 }
 
-void warnDuplicates(const std::string& path, const std::vector<SourceEntry>& sorted,
+void warnDuplicates(const std::string& shownPath, const std::vector<SourceEntry>& sorted,
                     std::vector<std::string>& warnings) {
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (sorted[i].key != sorted[i - 1].key) continue;
-    warnings.push_back(at(path, sorted[i].line) + "the key " + sorted[i].key + " is also the key of line " +
-                       std::to_string(sorted[i - 1].line) + "; a lookup finds only one of them");
+    warnings.push_back(at(shownPath, sorted[i].line) + "the key " + platform::escapedText(sorted[i].key) +
+                       " is also the key of line " + std::to_string(sorted[i - 1].line) +
+                       "; a lookup finds only one of them");
   }
 }
 
@@ -134,11 +160,12 @@ std::string defaultIndexPath(const std::string& textPath) {
 }
 
 BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& indexPath,
-                               int requestedPageSize, const platform::FileFault& fault) {
+                               int requestedPageSize, const BuildSeams& seams) {
   BuildResult result;
+  const std::string shownText = platform::escapedText(textPath);
   GlossarySource source;
   std::string error;
-  if (!scanText(textPath, source, error)) {
+  if (!scanText(textPath, indexPath, source, seams.afterRead, error)) {
     result.errors.push_back(error);
     return result;
   }
@@ -148,18 +175,18 @@ BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& i
                               " more problems like these");
       break;
     }
-    result.errors.push_back(at(textPath, problem.line) + problem.text);
+    result.errors.push_back(at(shownText, problem.line) + problem.text);
   }
   for (const SourceNote& warning : source.warnings()) {
-    result.warnings.push_back(at(textPath, warning.line) + warning.text);
+    result.warnings.push_back(at(shownText, warning.line) + warning.text);
   }
 
   std::vector<SourceEntry>& entries = source.entries();
   if (entries.empty()) {
-    result.errors.push_back(textPath + " holds no entries: an entry is a line that begins with a "
+    result.errors.push_back(shownText + " holds no entries: an entry is a line that begins with a "
                                        "character other than white space");
   } else if (entries.size() > format::MaxRecords) {
-    result.errors.push_back(textPath + " holds " + std::to_string(entries.size()) +
+    result.errors.push_back(shownText + " holds " + std::to_string(entries.size()) +
                             " entries; an index holds at most 65535");
   } else if (!choosePageSize(entries.size(), requestedPageSize, result.pageSize, error)) {
     result.errors.push_back(error);
@@ -167,16 +194,17 @@ BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& i
   if (!result.errors.empty()) return result;
 
   sortEntries(entries);
-  warnDuplicates(textPath, entries, result.warnings);
+  warnDuplicates(shownText, entries, result.warnings);
   result.keys = entries.size();
   result.pageCount = static_cast<int>((entries.size() + static_cast<std::size_t>(result.pageSize) - 1) /
                                       static_cast<std::size_t>(result.pageSize));
   errno = 0;
-  const platform::FileStep step = platform::replaceFile(indexPath, layoutIndex(entries, result.pageSize), fault);
+  const platform::FileStep step =
+      platform::replaceFile(indexPath, layoutIndex(entries, result.pageSize), seams.fault);
   if (step != platform::FileStep::Done) {
     std::string reason = stepText(step);
     if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";
-    result.errors.push_back("cannot write " + indexPath + ": " + reason);
+    result.errors.push_back("cannot write " + platform::escapedText(indexPath) + ": " + reason);
     return result;
   }
   result.written = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,16 @@ struct BuildResult {
   int pageCount = 0;
 };
 
-// Reads textPath and writes its index to indexPath. fault lets a test fail a step of the write.
+// What a test may do to a build: fail a step of the write, or change the text after it has been
+// read and before it is looked at again.
+struct BuildSeams {
+  platform::FileFault fault;
+  std::function<void()> afterRead;
+};
+
+// Reads textPath and writes its index to indexPath.
 BuildResult buildGlossaryIndex(const std::string& textPath, const std::string& indexPath,
-                               int requestedPageSize, const platform::FileFault& fault = {});
+                               int requestedPageSize, const BuildSeams& seams = {});
 
 // Where the index goes when no name is given: GLOSSARY.IDX beside the text.
 std::string defaultIndexPath(const std::string& textPath);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/system/host_path.h"
+#include "platform/terminal/escaped_text.h"
 #include "tools/glossary_builder.h"
 
 namespace {
@@ -31,9 +32,10 @@ struct Options {
   std::vector<std::string> files;
 };
 
+// problem may quote an argument, which may hold anything.
 [[noreturn]] void badUsage(const std::string& problem) {
-  std::fprintf(stderr, "glossary-index: %s\n%.*s", problem.c_str(), static_cast<int>(Usage.size()),
-               Usage.data());
+  std::fprintf(stderr, "glossary-index: %s\n%.*s", platform::escapedText(problem).c_str(),
+               static_cast<int>(Usage.size()), Usage.data());
   std::exit(2);
 }
 
@@ -86,17 +88,18 @@ int main(int argc, char** argv) {
   const std::string index = options.files.size() > 1 ? options.files[1] : tools::defaultIndexPath(text);
 
   const tools::BuildResult result = tools::buildGlossaryIndex(text, index, options.pageSize);
+  const std::string shownIndex = platform::escapedText(index);
   for (const std::string& warning : result.warnings) {
     std::fprintf(stderr, "glossary-index: warning: %s\n", warning.c_str());
   }
   for (const std::string& error : result.errors) std::fprintf(stderr, "glossary-index: %s\n", error.c_str());
   if (!result.written) {
-    std::fprintf(stderr, "glossary-index: no index written; %s is as it was\n", index.c_str());
+    std::fprintf(stderr, "glossary-index: no index written; %s is as it was\n", shownIndex.c_str());
     return 1;
   }
   if (!options.quiet) {
-    std::printf("%s: %zu keys in %d page%s of %d records\n", index.c_str(), result.keys, result.pageCount,
-                result.pageCount == 1 ? "" : "s", result.pageSize);
+    std::printf("%s: %zu keys in %d page%s of %d records\n", shownIndex.c_str(), result.keys,
+                result.pageCount, result.pageCount == 1 ? "" : "s", result.pageSize);
   }
   return 0;
 }

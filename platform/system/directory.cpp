@@ -1,14 +1,16 @@
 #include "platform/system/directory.h"
 
+#include <mntent.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -26,31 +28,43 @@ constexpr std::array<long, 8> networkMagics = {
 };
 constexpr long FuseMagic = 0x65735546;
 
-// A FUSE mount counts as remote when its file system type names a network protocol.
-bool fuseMountIsNetwork(const std::string& path) {
-  std::ifstream mounts("/proc/self/mounts");
-  std::string device, mountPoint, type, best, bestType;
-  std::string line;
-  char resolved[4096];
-  const std::string real = ::realpath(path.c_str(), resolved) ? resolved : path;
-  while (std::getline(mounts, line)) {
-    std::istringstream fields(line);
-    if (!(fields >> device >> mountPoint >> type)) continue;
-    const bool inside = real.compare(0, mountPoint.size(), mountPoint) == 0 &&
-                        (real.size() == mountPoint.size() || mountPoint == "/" ||
-                         real[mountPoint.size()] == '/');
-    if (inside && mountPoint.size() >= best.size()) {
-      best = mountPoint;
-      bestType = type;
-    }
-  }
+bool namesNetworkProtocol(const std::string& type) {
   for (const char* network : {"sshfs", "smb", "nfs", "webdav", "davfs", "ftp", "s3", "gcsfuse", "rclone"}) {
-    if (bestType.find(network) != std::string::npos) return true;
+    if (type.find(network) != std::string::npos) return true;
   }
   return false;
 }
 
+// A FUSE mount counts as remote when its file system type names a network protocol.
+bool fuseMountIsNetwork(const std::string& path) {
+  char resolved[4096];
+  const std::string real = ::realpath(path.c_str(), resolved) ? resolved : path;
+  return namesNetworkProtocol(mountedFileSystemType(real, "/proc/self/mounts"));
+}
+
 }  // namespace
+
+std::string mountedFileSystemType(const std::string& path, const std::string& mountTable) {
+  std::unique_ptr<FILE, int (*)(FILE*)> mounts(::setmntent(mountTable.c_str(), "re"), ::endmntent);
+  if (!mounts) return {};
+  std::string deepest;
+  std::string type;
+  // getmntent decodes the octal escapes (\040 for a space) that the kernel writes in the table.
+  mntent entry{};
+  std::array<char, 4096> strings{};
+  while (::getmntent_r(mounts.get(), &entry, strings.data(), static_cast<int>(strings.size()))) {
+    const std::string_view mountPoint = entry.mnt_dir;
+    const bool inside = path.starts_with(mountPoint) &&
+                        (path.size() == mountPoint.size() || mountPoint == "/" ||
+                         path[mountPoint.size()] == '/');
+    // A later mount on the same point hides the earlier one.
+    if (inside && mountPoint.size() >= deepest.size()) {
+      deepest = mountPoint;
+      type = entry.mnt_type;
+    }
+  }
+  return type;
+}
 
 std::string currentDirectory() {
   std::unique_ptr<char, decltype(&::free)> path(::getcwd(nullptr, 0), ::free);

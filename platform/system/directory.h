@@ -14,4 +14,8 @@ bool isDirectory(const std::string& path);
 // -1 when it cannot be told.
 int isRemoteFileSystem(const std::string& path);
 
+// The type of the file system that mountTable (a file in the form of /proc/self/mounts) mounts
+// deepest above path, an absolute path without links; "" when no entry holds it.
+std::string mountedFileSystemType(const std::string& path, const std::string& mountTable);
+
 }  // namespace platform

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "tests/support/temp_directory.h"
@@ -146,6 +149,76 @@ TEST(GlossaryBuilder, RefusesWhatTheFormatCannotHoldAndKeepsTheOldIndex) {
   EXPECT_TRUE(buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0).written);
 }
 
+TEST(GlossaryBuilder, RefusesAnIndexThatIsTheTextItself) {
+  const std::string text = "Apple  a fruit\r\n";
+  const struct {
+    std::string what;
+    std::string index;
+  } cases[] = {
+      {"the same name", "GLOSSARY.TXT"},
+      {"another spelling of the path", "sub/../GLOSSARY.TXT"},
+      {"a symbolic link", "LINK.IDX"},
+      {"a hard link", "HARD.IDX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    dir.write("GLOSSARY.TXT", text);
+    dir.makeDirectory("sub");
+    std::filesystem::create_symlink("GLOSSARY.TXT", "LINK.IDX");
+    std::filesystem::create_hard_link("GLOSSARY.TXT", "HARD.IDX");
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", c.index, 0);
+    EXPECT_FALSE(result.written);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "GLOSSARY.TXT: " + c.index +
+                                    " is this same file; writing the index there would destroy the text");
+    EXPECT_EQ(dir.read("GLOSSARY.TXT"), text);
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK.IDX"));
+  }
+}
+
+TEST(GlossaryBuilder, RefusesATextThatChangedWhileItWasRead) {
+  namespace fs = std::filesystem;
+  const std::string text = "Apple  a fruit\r\nPear  another\r\n";
+  const std::string sameLength = "Pear  a fruit\r\nApple  another\r\n";
+  const auto later = [](std::chrono::nanoseconds step) {
+    return [step] { fs::last_write_time("GLOSSARY.TXT", fs::last_write_time("GLOSSARY.TXT") + step); };
+  };
+  const struct {
+    std::string what;
+    std::function<void()> change;
+  } cases[] = {
+      {"rewritten at the same length",
+       [&] {
+         const auto before = fs::last_write_time("GLOSSARY.TXT");
+         std::ofstream("GLOSSARY.TXT", std::ios::binary) << sameLength;
+         fs::last_write_time("GLOSSARY.TXT", before + std::chrono::seconds(1));
+       }},
+      {"touched a nanosecond later", later(std::chrono::nanoseconds(1))},
+      {"replaced by a file of the same length and time",
+       [&] {
+         std::ofstream("NEW.TXT", std::ios::binary) << sameLength;
+         fs::last_write_time("NEW.TXT", fs::last_write_time("GLOSSARY.TXT"));
+         fs::rename("NEW.TXT", "GLOSSARY.TXT");
+       }},
+      {"removed", [] { fs::remove("GLOSSARY.TXT"); }},
+      {"grown", [] { std::ofstream("GLOSSARY.TXT", std::ios::binary | std::ios::app) << "Quince\r\n"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    dir.write("GLOSSARY.IDX", "the old index");
+    dir.write("GLOSSARY.TXT", text);
+    BuildSeams seams;
+    seams.afterRead = c.change;
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
+    EXPECT_FALSE(result.written);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "GLOSSARY.TXT changed while it was read; run glossary-index again");
+    EXPECT_EQ(dir.read("GLOSSARY.IDX"), "the old index");
+  }
+}
+
 TEST(GlossaryBuilder, WarnsOfKeysThatCannotBothBeFound) {
   TempDirectory dir;
   dir.write("GLOSSARY.TXT", "Link  one\r\nPage\r\nlink: another\r\n");
@@ -155,13 +228,53 @@ TEST(GlossaryBuilder, WarnsOfKeysThatCannotBothBeFound) {
   EXPECT_EQ(result.warnings[0], "GLOSSARY.TXT:3: the key LINK is also the key of line 1; a lookup finds only one of them");
 }
 
+// A key or a file name may carry a sequence that sets the terminal's title or clipboard.
+TEST(GlossaryBuilder, ShowsKeysAndNamesWithTheirControlBytesEscaped) {
+  const struct {
+    std::string what;
+    std::string headword;
+    std::string shown;
+  } keys[] = {
+      {"an OSC that sets the title", "\x1b]0;owned\x07", "\\x1b]0;OWNED\\x07"},
+      {"an OSC 52 that sets the clipboard", "\x1b]52;c;aGk=\x1b\\", "\\x1b]52;C;AGK=\\x1b\\"},
+      {"an 8-bit CSI, DEL and CP437 letters", "\x9b" "2J\x7f\x80\x8e\xa0\xff",
+       "\\x9b2J\\x7f\\x80\\x8e\\xa0\\xff"},
+  };
+  for (const auto& c : keys) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    dir.write("GLOSSARY.TXT", c.headword + "\r\n" + c.headword + "  again\r\n");
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0], "GLOSSARY.TXT:2: the key " + c.shown +
+                                      " is also the key of line 1; a lookup finds only one of them");
+  }
+
+  TempDirectory dir;
+  const std::string text = "T\x1b]0;x\x07\x9b.TXT";
+  dir.write(text, "  no entry\r\n");
+  const BuildResult empty = buildGlossaryIndex(text, "GLOSSARY.IDX", 0);
+  ASSERT_EQ(empty.errors.size(), 1u);
+  EXPECT_EQ(empty.errors[0].rfind("T\\x1b]0;x\\x07\\x9b.TXT holds no entries: ", 0), 0u)
+      << empty.errors[0];
+
+  dir.write(text, "Apple\r\n");
+  BuildSeams seams;
+  seams.fault = [](platform::FileStep step) { return step == platform::FileStep::Write; };
+  const BuildResult unwritten = buildGlossaryIndex(text, "I\x1b[2J.IDX", 0, seams);
+  ASSERT_EQ(unwritten.errors.size(), 1u);
+  EXPECT_EQ(unwritten.errors[0].rfind("cannot write I\\x1b[2J.IDX: writing failed", 0), 0u)
+      << unwritten.errors[0];
+}
+
 TEST(GlossaryBuilder, AFailedWriteLeavesTheOldIndexAndNoTemporaryFile) {
   for (const platform::FileStep failing : {platform::FileStep::Write, platform::FileStep::Sync, platform::FileStep::Rename}) {
     TempDirectory dir;
     dir.write("GLOSSARY.IDX", "the old index");
     dir.write("GLOSSARY.TXT", "Apple\r\n");
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0,
-                                                  [failing](platform::FileStep step) { return step == failing; });
+    BuildSeams seams;
+    seams.fault = [failing](platform::FileStep step) { return step == failing; };
+    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
     EXPECT_FALSE(result.written);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].rfind("cannot write GLOSSARY.IDX: ", 0), 0u) << result.errors[0];
