@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/terminal/curses_terminal.h"
+#include "platform/terminal/escaped_text.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/video_mode.h"
 #include "viewer/core/startup.h"
@@ -32,7 +33,7 @@ int runOnTerminal(const viewer::ProgramOptions& options) {
     try {
       terminal = std::make_unique<platform::CursesTerminal>(curses);
     } catch (const std::exception& failure) {
-      std::cerr << "viewer: " << failure.what() << "\n";
+      std::cerr << "viewer: " << platform::escapedText(failure.what()) << "\n";
       return 1;
     }
     viewer::Viewer reader(*terminal);
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   const viewer::ParsedOptions parsed =
       viewer::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
-    std::cerr << "viewer: " << parsed.error << "\n" << viewer::usageText("viewer");
+    std::cerr << "viewer: " << platform::escapedText(parsed.error) << "\n" << viewer::usageText("viewer");
     return 2;
   }
   if (parsed.options->showHelp) {

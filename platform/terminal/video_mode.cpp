@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/terminal/escaped_text.h"
 #include "platform/terminal/terminfo_entry.h"
 
 namespace platform {
@@ -76,8 +77,9 @@ void reportRefusal(const VideoMode& mode, std::string_view program) {
     std::fputs("\a", stdout);
     std::fflush(stdout);
   }
+  // The refusal may quote TERM, which may hold anything.
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
-               mode.refusal.c_str());
+               escapedText(mode.refusal).c_str());
 }
 
 }  // namespace platform

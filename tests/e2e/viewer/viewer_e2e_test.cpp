@@ -265,6 +265,15 @@ TEST_F(ViewerE2E, OptionsAndAnUnfitTerminal) {
   TmuxPane small({.command = {"sh", "-c", viewer + "; echo status=$?; sleep 60"}, .directory = dir.path(),
                   .columns = 60, .rows = 20});
   EXPECT_TRUE(small.waitForText("status=1")) << small.capture().dump();
+
+  // An option or a terminal type that holds an escape sequence reaches the messages escaped.
+  TmuxPane hostile = run(viewer + " \"$(printf '%s\\033]0;title\\007' --)\" 2> errors; TERM=\"$(printf 'x\\033[31m')\" " +
+                         viewer + " 2>> errors");
+  ASSERT_TRUE(hostile.waitForText("status=1")) << hostile.capture().dump();
+  const std::string errors = dir.read("errors");
+  EXPECT_EQ(errors.find('\033'), std::string::npos) << errors;
+  EXPECT_NE(errors.find("unknown option '--\\x1b]0;title\\x07'"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("x\\x1b[31m"), std::string::npos) << errors;
 }
 
 }  // namespace
