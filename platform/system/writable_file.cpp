@@ -47,13 +47,13 @@ void closeKeepingErrno(int fd) {
 
 }  // namespace
 
-std::optional<WritableFile> WritableFile::open(const std::string& path, WriteOpening how, mode_t createMode) {
+std::optional<WritableFile> WritableFile::open(const std::string& path, WriteOpening how) {
   if (path.empty()) {
     errno = ENOENT;
     return std::nullopt;
   }
   if (namesSomethingElse(path)) return std::nullopt;
-  const int fd = ::open(path.c_str(), openFlags(how), createMode);
+  const int fd = ::open(path.c_str(), openFlags(how), 0666);
   if (fd < 0) return std::nullopt;
   // Nothing is cut before the file is known to be one we may cut.
   if (!isPlainRegularFile(fd) || (how.empty && ::ftruncate(fd, 0) != 0)) {

@@ -1,12 +1,10 @@
-// Opening a file that is about to be written. The names come from document sets, which are other
-// people's: whatever stands at a name, only a regular file of its own is ever written. A symbolic
-// link is never followed, so a link shipped as CONFIG.ND or TRACK.TXT cannot make us write the
-// file it points to; a named pipe or a device is refused before anything is changed, and it can
-// neither hang the open nor become our controlling terminal; a file with a second hard link is
-// refused too, as writing it would change the other name's file as well.
+// Opening a file that is about to be written. The names lie in other people's directories:
+// whatever stands at a name, only a regular file of its own is ever written. A symbolic link is
+// never followed, so a link put where our file should be cannot make us write the file it points
+// to; a named pipe or a device is refused before anything is changed, and it can neither hang the
+// open nor become our controlling terminal; a file with a second hard link is refused too, as
+// writing it would change the file under its other name as well.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -26,8 +24,8 @@ class WritableFile {
  public:
   // The file at path opened as asked, close-on-exec; nullopt (errno telling why) when it cannot
   // be opened or made, or is anything but a regular file with one name.
-  static std::optional<WritableFile> open(const std::string& path, WriteOpening how,
-                                          mode_t createMode = 0666);
+  // A file made here gets the permissions 0666 less the umask, as any new file does.
+  static std::optional<WritableFile> open(const std::string& path, WriteOpening how);
 
   WritableFile(WritableFile&& other) noexcept;
   WritableFile& operator=(WritableFile&& other) noexcept;
