@@ -9,7 +9,10 @@ namespace examiner {
 ResultsFile::ResultsFile(std::string_view name) : path_(platform::resolvePath(name)) {}
 
 void ResultsFile::startAfresh() {
-  if (!path_.empty()) platform::removeFile(path_);
+  if (path_.empty()) return;
+  // Emptied where it stands, so that the old results go even from a directory we may not write.
+  // A file we may not write is removed instead, when its directory lets us.
+  if (!platform::emptyFile(path_)) platform::removeFile(path_);
 }
 
 void ResultsFile::append(std::initializer_list<std::string_view> pieces) {

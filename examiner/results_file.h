@@ -15,7 +15,7 @@ class ResultsFile {
   // An empty name stands for no file at all.
   explicit ResultsFile(std::string_view name);
 
-  // Removes the file left by an earlier run, if any.
+  // Clears the results left by an earlier run, if any; nothing but a regular file is touched.
   void startAfresh();
   // Appends the pieces, each with the escapes of the results file carried out.
   void append(std::initializer_list<std::string_view> pieces);

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+// Open is opening or making the file that takes the new bytes: for a replace, the temporary file
+// beside the target.
 enum class FileStep { Open, Write, Sync, Close, Rename, Done };
 
 // Asked before each step; true makes that step fail. A failed Write has written about half of

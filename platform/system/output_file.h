@@ -1,4 +1,5 @@
-// Changing files on disk: appending bytes to one, removing one.
+// Changing files on disk: appending bytes to one, emptying one, removing one. Only regular files
+// are changed, never the file behind a symbolic link (see WritableFile).
 #pragma once
 
 #include <string>
@@ -11,8 +12,12 @@ namespace platform {
 // when the file can be neither opened nor created, or not all bytes were written.
 bool appendToFile(const std::string& path, std::string_view bytes);
 
-// Removes the file at path; a directory is never removed. False when there was nothing to remove
-// or it could not be removed.
+// Empties the existing file at path where it stands, which needs no right to write its directory.
+// False when there is no such file or it may not be written.
+bool emptyFile(const std::string& path);
+
+// Removes the file at path when it is a regular file; a link, a directory, a device or a named
+// pipe is never removed. False when there was nothing to remove or it could not be removed.
 bool removeFile(const std::string& path);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/system/record_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,107 +8,111 @@
 namespace platform {
 namespace {
 
-constexpr char EndMark = 0x1A;
+constexpr char EndMarkByte = 0x1A;
 
-bool writeAllAt(int fd, std::string_view bytes, std::int64_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-    offset += n;
+bool endsInMark(int fd, std::int64_t size) {
+  char last = 0;
+  return size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last == EndMarkByte;
+}
+
+// One write(2), so that the record lands whole after whatever another writer appended; a
+// retry after an interruption is safe only when nothing was written.
+ssize_t writeOnce(int fd, std::string_view bytes) {
+  for (;;) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n >= 0 || errno != EINTR) return n;
   }
-  return true;
 }
 
 }  // namespace
 
 std::optional<RecordFile> RecordFile::open(const std::string& path, Mode mode, FileFault fault) {
   if (path.empty() || injectedFailure(fault, FileStep::Open)) return std::nullopt;
-  const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | (mode == Mode::Overwrite ? O_TRUNC : 0);
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return std::nullopt;
-
-  State state;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) state.size = info.st_size;
-  state.position = state.size;
-  char last = 0;
-  if (state.size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(state.size - 1)) == 1 &&
-      last == EndMark) {
-    state.position = state.size - 1;
-    state.endMark = true;
-  }
-  return RecordFile(fd, state, std::move(fault));
+  auto file = WritableFile::open(
+      path, {.append = true, .empty = mode == Mode::Overwrite, .mayCreate = true, .alsoRead = true});
+  if (!file) return std::nullopt;
+  const std::int64_t size = file->size();
+  const std::int64_t endMarkSize = endsInMark(file->descriptor(), size) ? size : -1;
+  return RecordFile(std::move(*file), endMarkSize, std::move(fault));
 }
 
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      state_(other.state_),
-      opened_(other.opened_),
-      fault_(std::move(other.fault_)) {}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    release();
-    fd_ = std::exchange(other.fd_, -1);
-    state_ = other.state_;
-    opened_ = other.opened_;
-    fault_ = std::move(other.fault_);
-  }
-  return *this;
-}
-
-RecordFile::~RecordFile() { release(); }
-
-void RecordFile::release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+RecordFile::RecordFile(WritableFile file, std::int64_t endMarkSize, FileFault fault)
+    : file_(std::move(file)),
+      fault_(std::move(fault)),
+      endMark_(endMarkSize >= 0 ? EndMark::Pending : EndMark::None),
+      endMarkSize_(endMarkSize) {}
 
 bool RecordFile::write(std::string_view record) {
-  if (fd_ < 0) return false;
-  const State before = state_;
-  bool written = false;
-  if (injectedFailure(fault_, FileStep::Write)) {
-    writeAllAt(fd_, record.substr(0, record.size() / 2), state_.position);
-  } else {
-    written = writeAllAt(fd_, record, state_.position);
+  const int fd = file_.descriptor();
+  if (fd < 0) return false;
+  if (record.empty()) return true;
+  cutEndMark();
+  const bool failing = injectedFailure(fault_, FileStep::Write);
+  const ssize_t n = writeOnce(fd, failing ? record.substr(0, record.size() / 2) : record);
+  // With O_APPEND the position is now the end of what this write put there, whatever others did.
+  const std::int64_t end = ::lseek(fd, 0, SEEK_CUR);
+  if (!failing && n == static_cast<ssize_t>(record.size()) && end >= n) {
+    noteOwnRecord(end - n, end);
+    return true;
   }
-  if (!written) {
-    restore(before);
-    return false;
-  }
-  const auto length = static_cast<std::int64_t>(record.size());
-  if (length > 0) {
-    state_.position += length;
-    if (state_.position > state_.size) state_.size = state_.position;
-    state_.endMark = false;
-  }
-  return true;
+  if (n > 0 && end >= n) takeBack(end - n, end);
+  putBackEndMark();
+  return false;
 }
 
 bool RecordFile::close() {
-  if (fd_ < 0) return false;
-  if (injectedFailure(fault_, FileStep::Sync) || ::fsync(fd_) != 0 ||
+  if (file_.descriptor() < 0) return false;
+  if (injectedFailure(fault_, FileStep::Sync) || ::fsync(file_.descriptor()) != 0 ||
       injectedFailure(fault_, FileStep::Close)) {
-    restore(opened_);
-    release();
+    if (ownContiguous_ && ownStart_ >= 0) {
+      takeBack(ownStart_, ownEnd_);
+      if (firstRecordReplacedMark_) {
+        endMark_ = EndMark::Cut;
+        putBackEndMark();
+      }
+    }
+    file_.close();
     return false;
   }
-  const int result = ::close(fd_);
-  fd_ = -1;
-  return result == 0;
+  return file_.close();
 }
 
-// Cuts the file back to the length it had and puts the overwritten Ctrl-Z back in its place.
-void RecordFile::restore(const State& state) {
-  if (::ftruncate(fd_, static_cast<off_t>(state.size)) == 0 && state.endMark) {
-    writeAllAt(fd_, std::string_view(&EndMark, 1), state.position);
+// The Ctrl-Z is cut only while the file is still exactly as it was seen at the open: once another
+// writer has appended, it no longer ends the file and stays where it is.
+void RecordFile::cutEndMark() {
+  if (endMark_ != EndMark::Pending) return;
+  const int fd = file_.descriptor();
+  endMark_ = EndMark::None;
+  if (file_.size() == endMarkSize_ && endsInMark(fd, endMarkSize_) &&
+      ::ftruncate(fd, static_cast<off_t>(endMarkSize_ - 1)) == 0) {
+    endMark_ = EndMark::Cut;
   }
-  state_ = state;
+}
+
+// After a record that replaced the Ctrl-Z was taken back, and only when nothing came after it.
+void RecordFile::putBackEndMark() {
+  if (endMark_ != EndMark::Cut) return;
+  endMark_ = EndMark::None;
+  if (file_.size() == endMarkSize_ - 1 && writeOnce(file_.descriptor(), std::string_view(&EndMarkByte, 1)) == 1) {
+    endMark_ = EndMark::Pending;
+  }
+}
+
+// Cuts the file back to start when it still ends at end, that is when no other writer has
+// appended after the bytes being taken back.
+void RecordFile::takeBack(std::int64_t start, std::int64_t end) {
+  if (file_.size() == end) ::ftruncate(file_.descriptor(), static_cast<off_t>(start));
+}
+
+void RecordFile::noteOwnRecord(std::int64_t start, std::int64_t end) {
+  if (ownStart_ < 0) {
+    ownStart_ = start;
+    firstRecordReplacedMark_ = endMark_ == EndMark::Cut;
+  } else if (start != ownEnd_) {
+    ownContiguous_ = false;
+  }
+  ownEnd_ = end;
+  endMark_ = EndMark::None;
 }
 
 }  // namespace platform

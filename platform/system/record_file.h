@@ -1,6 +1,8 @@
 // A user file that takes records at its end, the DOS way: when the file ends in a Ctrl-Z, the first
-// record overwrites it. Each record goes to disk whole or not at all: when writing it fails, the
-// file is put back to what it held before it, so a full disk never leaves half a record behind.
+// record overwrites it. Every record is appended in one write, so that two readers keeping records
+// in the same file never overwrite or cut each other's. A record that cannot be written whole is
+// taken back, so a full disk leaves no half record behind, but only while nothing has been
+// appended after it: what another writer put there stays.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "platform/system/file_fault.h"
+#include "platform/system/writable_file.h"
 
 namespace platform {
 
@@ -19,40 +22,42 @@ class RecordFile {
     Overwrite,  // the file is created or emptied
   };
 
-  // The file opened for records (close-on-exec); nullopt when it can be neither opened nor made.
+  // The file opened for records (close-on-exec); nullopt when it can be neither opened nor made,
+  // or is not a regular file (see WritableFile).
   static std::optional<RecordFile> open(const std::string& path, Mode mode, FileFault fault = {});
 
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
-
-  // Writes one record after the ones before; false when it could not, and then the file holds
-  // what it held before this record.
+  // Writes one record after whatever the file holds now; false when it could not, and then the
+  // file holds what it held before this record.
   bool write(std::string_view record);
-  // Syncs the records to disk and closes the file. False when that failed; every record written
-  // since the file was opened is then taken back.
+  // Syncs the records to disk and closes the file. False when that failed; the records written
+  // since the file was opened are then taken back, unless another writer has appended since.
   bool close();
 
  private:
-  // Where the next record goes, the file's length, and whether the byte at position is the
-  // Ctrl-Z that the next record overwrites.
-  struct State {
-    std::int64_t position = 0;
-    std::int64_t size = 0;
-    bool endMark = false;
+  // The Ctrl-Z that ended the file when it was opened, and what has become of it.
+  enum class EndMark {
+    None,     // there is none, or it has been replaced by a record
+    Pending,  // still at the end; the next record replaces it
+    Cut,      // cut off for the record being written
   };
 
-  RecordFile(int fd, State state, FileFault fault)
-      : fd_(fd), state_(state), opened_(state), fault_(std::move(fault)) {}
-  void restore(const State& state);
-  void release();
+  RecordFile(WritableFile file, std::int64_t endMarkSize, FileFault fault);
+  void cutEndMark();
+  void putBackEndMark();
+  void takeBack(std::int64_t start, std::int64_t end);
+  void noteOwnRecord(std::int64_t start, std::int64_t end);
 
-  int fd_ = -1;
-  State state_;
-  State opened_;
+  WritableFile file_;
   FileFault fault_;
+  EndMark endMark_ = EndMark::None;
+  // The file's length, its Ctrl-Z included, when it was opened with one at its end.
+  std::int64_t endMarkSize_ = -1;
+  bool firstRecordReplacedMark_ = false;
+  // Where the records written since opening lie, while they follow one another with nothing of
+  // another writer in between: a failed close can take them back only then.
+  std::int64_t ownStart_ = -1;
+  std::int64_t ownEnd_ = -1;
+  bool ownContiguous_ = true;
 };
 
 }  // namespace platform

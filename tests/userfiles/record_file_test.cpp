@@ -1,6 +1,11 @@
 #include "platform/system/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
 
 #include "tests/support/temp_directory.h"
 
@@ -62,6 +67,85 @@ TEST(RecordFile, LaterRecordsFollowAndAFailureTakesBackOnlyItsOwn) {
   failNext = true;
   EXPECT_FALSE(file->write("three\r\n"));
   EXPECT_EQ(dir.read("TRACK.TXT"), "old1\r\n2\r\n");
+}
+
+// Two readers started in one directory keep their records in the same TRACK.TXT.
+TEST(RecordFile, TwoWritersAppendAfterEachOther) {
+  TempDirectory dir;
+  dir.write("TRACK.TXT", "old\r\n\x1a");
+  const std::string path = dir.path() + "/TRACK.TXT";
+  auto first = RecordFile::open(path, RecordFile::Mode::Append);
+  auto second = RecordFile::open(path, RecordFile::Mode::Append);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->write("a1\r\n"));
+  EXPECT_TRUE(second->write("b1\r\n"));
+  EXPECT_TRUE(first->write("a2\r\n"));
+  EXPECT_TRUE(second->write("b2\r\n"));
+  EXPECT_EQ(dir.read("TRACK.TXT"), "old\r\na1\r\nb1\r\na2\r\nb2\r\n");
+}
+
+// Taking back a failed record never cuts what the other writer appended meanwhile.
+TEST(RecordFile, AFailureTakesBackNothingOfAnotherWriter) {
+  TempDirectory dir;
+  dir.write("FLAG.TXT", "old\r\n");
+  const std::string path = dir.path() + "/FLAG.TXT";
+  bool failing = false;
+  const FileFault fault = [&failing](FileStep step) { return failing && step != FileStep::Open; };
+  auto mine = RecordFile::open(path, RecordFile::Mode::Append, fault);
+  auto other = RecordFile::open(path, RecordFile::Mode::Append);
+  ASSERT_TRUE(mine && other);
+  EXPECT_TRUE(other->write("theirs 1\r\n"));
+  failing = true;
+  EXPECT_FALSE(mine->write("a record that fails half way\r\n"));
+  EXPECT_EQ(dir.read("FLAG.TXT"), "old\r\ntheirs 1\r\n");
+  failing = false;
+  EXPECT_TRUE(mine->write("mine\r\n"));
+  EXPECT_TRUE(other->write("theirs 2\r\n"));
+  failing = true;
+  EXPECT_FALSE(mine->close()) << "its record cannot be taken back without theirs";
+  EXPECT_EQ(dir.read("FLAG.TXT"), "old\r\ntheirs 1\r\nmine\r\ntheirs 2\r\n");
+}
+
+// Both have opened the file before either writes, as two readers running side by side have.
+TEST(RecordFile, TwoProcessesLoseNoRecord) {
+  TempDirectory dir;
+  const std::string path = dir.path() + "/TRACK.TXT";
+  constexpr int Records = 300;
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = ::fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      ::close(go[1]);
+      auto file = RecordFile::open(path, RecordFile::Mode::Append);
+      char byte = 'r';
+      bool ok = file.has_value() && ::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) == 0;
+      for (int i = 0; ok && i < Records; ++i) {
+        ok = file->write("<" + std::string(1, static_cast<char>('a' + c)) + std::to_string(i) + "> Right\r\n");
+      }
+      ::_exit(ok ? 0 : 1);
+    }
+  }
+  char bytes[2];
+  EXPECT_EQ(::read(ready[0], bytes, 1) + ::read(ready[0], bytes + 1, 1), 2);
+  ::close(go[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::set<std::string> lines;
+  std::istringstream in(dir.read("TRACK.TXT"));
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_TRUE(line.size() > 9 && line.front() == '<' && line.substr(line.size() - 8) == "> Right\r") << line;
+    EXPECT_TRUE(lines.insert(line).second) << "twice: " << line;
+  }
+  EXPECT_EQ(lines.size(), 2u * Records);
+  for (int fd : {ready[0], ready[1], go[0]}) ::close(fd);
 }
 
 TEST(RecordFile, OverwriteEmptiesTheFile) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/support/temp_directory.h"
 
@@ -40,17 +41,63 @@ TEST(ReplaceFile, AFailureAtAnyStepLeavesTheOldFile) {
   }
 }
 
-TEST(ReplaceFile, KeepsPermissionsAndLinks) {
+TEST(ReplaceFile, KeepsPermissions) {
   TempDirectory dir;
-  const std::string real = dir.write("REAL.ND", "old");
+  const std::string real = dir.write("CONFIG.ND", "old");
   ::chmod(real.c_str(), 0640);
-  std::filesystem::create_symlink("REAL.ND", dir.path() + "/CONFIG.ND");
-  EXPECT_EQ(replaceFile(dir.path() + "/CONFIG.ND", "new"), FileStep::Done);
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/CONFIG.ND"));
-  EXPECT_EQ(dir.read("REAL.ND"), "new");
+  EXPECT_EQ(replaceFile(real, "new"), FileStep::Done);
+  EXPECT_EQ(dir.read("CONFIG.ND"), "new");
   struct stat info {};
   ASSERT_EQ(::stat(real.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A document set may ship its GLOSSARY.IDX or CONFIG.ND as a link to a file elsewhere, or as a
+// named pipe: neither it nor what it leads to is replaced, in whichever way the file is written.
+TEST(ReplaceFile, ALinkOrAnythingButARegularFileAtThePathIsLeftAlone) {
+  for (const WhenNoTemporary when : {WhenNoTemporary::Fail, WhenNoTemporary::RewriteInPlace}) {
+    for (const bool makeTemporary : {true, false}) {
+      TempDirectory dir;
+      dir.write("outside/victim.txt", "the victim's own text");
+      const std::string link = dir.path() + "/GLOSSARY.IDX";
+      std::filesystem::create_symlink("outside/victim.txt", link);
+      const std::string pipe = dir.path() + "/CONFIG.ND";
+      ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+      const FileFault fault = [makeTemporary](FileStep step) { return !makeTemporary && step == FileStep::Open; };
+      EXPECT_EQ(replaceFile(link, "an index", fault, when), FileStep::Open);
+      EXPECT_EQ(replaceFile(pipe, "settings", fault, when), FileStep::Open);
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+      EXPECT_EQ(dir.read("outside/victim.txt"), "the victim's own text");
+      EXPECT_EQ(filesIn(dir.path()), 3u) << "no temporary file stays behind";
+    }
+  }
+}
+
+// A shared set whose directory may not be written (no temporary file can be made beside the
+// file) but whose file may: the file is rewritten where it stands, or keeps its old bytes.
+TEST(ReplaceFile, WithoutATemporaryFileTheFileCanBeRewrittenInPlace) {
+  const std::set<FileStep> cases[] = {{FileStep::Open}, {FileStep::Open, FileStep::Write}, {FileStep::Open, FileStep::Sync}};
+  for (const std::set<FileStep>& failing : cases) {
+    TempDirectory dir;
+    const std::string path = dir.write("CONFIG.ND", "the old file, longer than the new one");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const FileFault fault = [&failing](FileStep step) { return failing.count(step) > 0; };
+    const bool whole = failing.size() == 1;
+    EXPECT_EQ(replaceFile(path, "new file", fault, WhenNoTemporary::RewriteInPlace),
+              whole ? FileStep::Done : *failing.rbegin());
+    EXPECT_EQ(dir.read("CONFIG.ND"), whole ? "new file" : "the old file, longer than the new one");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written where it stands";
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+  }
+  TempDirectory dir;
+  const FileFault noTemporary = [](FileStep step) { return step == FileStep::Open; };
+  EXPECT_EQ(replaceFile(dir.path() + "/CONFIG.ND", "new", noTemporary, WhenNoTemporary::RewriteInPlace),
+            FileStep::Open);
+  EXPECT_EQ(filesIn(dir.path()), 0u) << "a missing file is not made in place";
 }
 
 TEST(ReplaceFile, ADirectoryThatCannotBeWrittenLeavesTheFile) {

@@ -1,6 +1,7 @@
 // CONFIG.ND as the reader uses it: read before the first document, changed on the settings screen,
 // written whole at exit, and never lost when the writing fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/userfiles/user_files_fixture.h"
 #include "viewer/core/startup.h"
@@ -136,8 +137,8 @@ TEST_F(SettingsTest, OtherKeysBeep) {
 // one: never cut short, never empty.
 TEST_F(SettingsTest, AFailedRewriteAtAnyStepLeavesTheOldFile) {
   const std::string old = configWith({{1, "Mine"}, {10, "1"}, {11, "14"}});
-  for (platform::FileStep step : {platform::FileStep::Open, platform::FileStep::Write, platform::FileStep::Sync,
-                                  platform::FileStep::Close, platform::FileStep::Rename}) {
+  for (platform::FileStep step : {platform::FileStep::Write, platform::FileStep::Sync, platform::FileStep::Close,
+                                  platform::FileStep::Rename}) {
     dir.write("CONFIG.ND", old);
     OtherReader reader;
     viewer::UserFileServices services;
@@ -149,6 +150,21 @@ TEST_F(SettingsTest, AFailedRewriteAtAnyStepLeavesTheOldFile) {
   }
   EXPECT_EQ(runToExit("c Right Enter"), 0);
   EXPECT_EQ(dir.read("CONFIG.ND"), configWith({{1, "Mine"}, {10, "2"}, {11, "14"}}));
+}
+
+// A shared set whose directory is read-only but whose CONFIG.ND may be written: no file can be
+// made beside it, so it is rewritten where it stands.
+TEST_F(SettingsTest, WithoutAFileBesideItTheSettingsAreRewrittenInPlace) {
+  dir.write("CONFIG.ND", configWith({{1, "Mine"}, {10, "1"}, {11, "14"}}));
+  struct stat before {};
+  ASSERT_EQ(::stat((dir.path() + "/CONFIG.ND").c_str(), &before), 0);
+  failingSteps = {platform::FileStep::Open};
+  EXPECT_EQ(runToExit("c Right Enter"), 0);
+  EXPECT_EQ(dir.read("CONFIG.ND"), configWith({{1, "Mine"}, {10, "2"}, {11, "14"}}));
+  struct stat after {};
+  ASSERT_EQ(::stat((dir.path() + "/CONFIG.ND").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(fileNames(), (std::vector<std::string>{"CONFIG.ND", "START.TXT"}));
 }
 
 }  // namespace

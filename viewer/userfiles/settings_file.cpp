@@ -52,7 +52,7 @@ void loadSettings(Viewer& viewer, UserFiles& files) {
 void saveSettings(Viewer& viewer, const UserFiles& files) {
   deriveColours(viewer.settings, viewer.screen().attrs);
   platform::replaceFile(viewer.configPath, formatConfig(viewer.settings, viewer.screen().attrs),
-                        files.services.fileFault);
+                        files.services.fileFault, platform::WhenNoTemporary::RewriteInPlace);
 }
 
 }  // namespace viewer

@@ -11,8 +11,11 @@ namespace viewer {
 void loadSettings(Viewer& viewer, UserFiles& files);
 
 // Writes the whole file again. The new file is written beside the old one and renamed over it,
-// so a full disk, a crash or a kill leaves either the old file or the complete new one. A failure
-// is not shown: the program is on its way out, and the old file is still there.
+// so a full disk, a crash or a kill leaves either the old file or the complete new one. Where no
+// file can be made beside it (a shared set whose directory is read-only but whose CONFIG.ND is
+// not), the file is rewritten where it stands, its old bytes put back if that fails. A link or
+// anything but a regular file at its name is left alone. A failure is not shown: the program is on
+// its way out, and the old file is still there.
 void saveSettings(Viewer& viewer, const UserFiles& files);
 
 }  // namespace viewer
