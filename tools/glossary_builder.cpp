@@ -41,7 +41,7 @@ std::string at(const std::string& shownPath, std::uint64_t line) {
 
 std::string stepText(platform::FileStep step) {
   switch (step) {
-    case platform::FileStep::Open: return "cannot create a file beside it";
+    case platform::FileStep::Open: return "it is not a regular file of its own, or no file can be made beside it";
     case platform::FileStep::Write: return "writing failed";
     case platform::FileStep::Sync: return "flushing to disk failed";
     case platform::FileStep::Close: return "closing failed";
