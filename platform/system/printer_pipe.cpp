@@ -1,26 +1,39 @@
 #include "platform/system/printer_pipe.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 
 #include "platform/system/process.h"
-#include "platform/system/program_search.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t SaidLimit = 200;
+// How often the caller is asked whether to stop while nothing else happens.
+constexpr int SliceMs = 20;
+// How long a command that has read everything may take to end before it is left to finish.
+constexpr auto Linger = std::chrono::seconds(1);
+// How long a command may take to end after SIGTERM before SIGKILL.
+constexpr auto Grace = std::chrono::milliseconds(300);
+// What sh gives for a command it cannot find or cannot run.
+constexpr int CommandNotFound = 127;
+constexpr int CommandNotRunnable = 126;
 
 // Closes a descriptor when it goes.
 class Descriptor {
@@ -30,6 +43,7 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  bool open() const { return fd_ >= 0; }
   void reset() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -48,11 +62,15 @@ class PipeSignalBlocked {
     ::pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
   }
   ~PipeSignalBlocked() {
-    // Drop the SIGPIPE our own writes raised before the old mask lets it through.
+    // The SIGPIPE our own writes raised is dropped; one sent from outside is passed on.
+    bool fromOutside = false;
+    siginfo_t info{};
     const timespec noWait{};
-    while (::sigtimedwait(&pipeSignal_, nullptr, &noWait) > 0) {
+    while (::sigtimedwait(&pipeSignal_, &info, &noWait) > 0) {
+      if (info.si_code != SI_USER || info.si_pid != ::getpid()) fromOutside = true;
     }
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    if (fromOutside) ::raise(SIGPIPE);
   }
   PipeSignalBlocked(const PipeSignalBlocked&) = delete;
   PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
@@ -61,23 +79,6 @@ class PipeSignalBlocked {
   sigset_t pipeSignal_;
   sigset_t previous_;
 };
-
-std::optional<std::string> programPath(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  const char* pathVar = std::getenv("PATH");
-  return findOnPath(name, pathVar ? pathVar : "", "");
-}
-
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // the command stopped reading; its exit status tells the rest
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // Where the command's output goes: a file deleted already, or nowhere when none can be made.
 int outputKeeper() {
@@ -98,79 +99,197 @@ std::string firstLine(int fd) {
   return text;
 }
 
-}  // namespace
-
-std::vector<std::string> commandWords(std::string_view line) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::size_t end = i;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    if (end > i) words.emplace_back(line.substr(i, end - i));
-    i = end;
-  }
-  return words;
-}
-
-std::vector<std::string> printerCommand() {
-  const char* named = std::getenv("VIEWER_PRINTER");
-  std::vector<std::string> words = commandWords(named ? named : "");
-  if (words.empty()) words.emplace_back("lpr");
-  return words;
-}
-
-PrintOutcome pipeToCommand(const std::vector<std::string>& command, std::string_view bytes) {
-  PrintOutcome outcome;
-  outcome.result = PrintOutcome::Result::NotStarted;
-  if (command.empty()) return outcome;
-  outcome.command = command.front();
-  const std::optional<std::string> path = programPath(command.front());
-  if (!path) return outcome;
-
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return outcome;
-  Descriptor readEnd(ends[0]);
-  Descriptor writeEnd(ends[1]);
-  const Descriptor saidFile(outputKeeper());
-  if (saidFile.get() < 0) return outcome;
-
+// Starts `/bin/sh -c line` with input as its standard input and output as its standard output and
+// error, as the leader of a process group of its own, so that ending it ends whatever it started.
+// 0 when it cannot be started.
+pid_t startShell(const std::string& line, int input, int output) {
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, readEnd.get(), 0);
-  ::posix_spawn_file_actions_adddup2(&actions, saidFile.get(), 1);
-  ::posix_spawn_file_actions_adddup2(&actions, saidFile.get(), 2);
+  ::posix_spawn_file_actions_adddup2(&actions, input, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, output, 1);
+  ::posix_spawn_file_actions_adddup2(&actions, output, 2);
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
   sigset_t none;
   sigemptyset(&none);
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) sigaddset(&defaults, signal);
   ::posix_spawnattr_setsigmask(&attributes, &none);
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  ::posix_spawnattr_setpgroup(&attributes, 0);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
+  std::string shell = "sh";
+  std::string option = "-c";
+  std::string command = line;
+  char* argv[] = {shell.data(), option.data(), command.data(), nullptr};
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, path->c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawned = ::posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) return outcome;
+  return spawned == 0 ? child : 0;
+}
 
-  readEnd.reset();
-  {
+// True once child has ended. It stays unreaped, so that its process id, which is also its
+// group's, cannot be given to another process while we may still signal the group.
+bool hasEnded(pid_t child) {
+  siginfo_t info{};
+  for (;;) {
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      return info.si_pid == child;
+    }
+    if (errno != EINTR) return true;  // nothing left to wait for
+  }
+}
+
+bool endsWithin(pid_t child, Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!hasEnded(child)) {
+    if (Clock::now() >= deadline) return false;
+    ::poll(nullptr, 0, SliceMs / 4);
+  }
+  return true;
+}
+
+// Ends the command and anything it started, and reaps it.
+void endCommand(pid_t child) {
+  ::kill(-child, SIGTERM);
+  ::kill(-child, SIGCONT);  // a stopped command takes its SIGTERM only once it runs
+  endsWithin(child, Grace);
+  ::kill(-child, SIGKILL);  // what is left of the group, or a command that ignored SIGTERM
+  waitForChild(child);
+}
+
+// Bytes the command has not read yet from the pipe behind fd.
+int unread(int fd) {
+  int count = 0;
+  return ::ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
+}
+
+enum class Feeding { Ended, LeftRunning, Stopped };
+
+// Writes bytes to the command's input without ever blocking, asking stopRequested in between.
+class Feeder {
+ public:
+  Feeder(pid_t child, Descriptor& input, std::string_view bytes) : child_(child), input_(input), bytes_(bytes) {}
+
+  Feeding run(const StopRequest& stopRequested) {
     const PipeSignalBlocked blocked;
-    writeAll(writeEnd.get(), bytes);
-    writeEnd.reset();
+    for (;;) {
+      if (stopRequested && stopRequested()) return Feeding::Stopped;
+      if (hasEnded(child_)) return Feeding::Ended;
+      if (lingerEnd_ && Clock::now() >= *lingerEnd_) return Feeding::LeftRunning;
+      step();
+    }
+  }
+
+ private:
+  void step() {
+    if (!bytes_.empty()) {
+      writeSome();
+    } else if (input_.open()) {
+      waitForReading();
+    } else {
+      ::poll(nullptr, 0, SliceMs);
+    }
+  }
+
+  void writeSome() {
+    const ssize_t n = ::write(input_.get(), bytes_.data(), bytes_.size());
+    if (n >= 0) {
+      bytes_.remove_prefix(static_cast<std::size_t>(n));
+    } else if (errno == EAGAIN) {
+      pollfd writable{input_.get(), POLLOUT, 0};
+      ::poll(&writable, 1, SliceMs);
+    } else if (errno != EINTR) {
+      stoppedReading();
+    }
+  }
+
+  // Everything is in the pipe: the end of the input goes once the command has read it all, and
+  // from then on it has only a moment to finish.
+  void waitForReading() {
+    if (unread(input_.get()) == 0) {
+      input_.reset();
+      lingerEnd_ = Clock::now() + Linger;
+      return;
+    }
+    pollfd closed{input_.get(), 0, 0};
+    if (::poll(&closed, 1, SliceMs) > 0 && (closed.revents & POLLERR) != 0) stoppedReading();
+  }
+
+  // The command will not read the rest; its exit status tells whether it printed.
+  void stoppedReading() {
+    bytes_ = {};
+    input_.reset();
+  }
+
+  pid_t child_;
+  Descriptor& input_;
+  std::string_view bytes_;
+  std::optional<Clock::time_point> lingerEnd_;
+};
+
+PrintOutcome::Result resultOf(int status) {
+  if (status == 0) return PrintOutcome::Result::Printed;
+  if (status == CommandNotFound || status == CommandNotRunnable) return PrintOutcome::Result::NotStarted;
+  return PrintOutcome::Result::Failed;
+}
+
+}  // namespace
+
+std::string printerCommand() {
+  const char* named = std::getenv("VIEWER_PRINTER");
+  const std::string line = named ? named : "";
+  if (line.find_first_not_of(" \t") == std::string::npos) return "lpr";
+  return line;
+}
+
+PrinterPipe::~PrinterPipe() { reapEnded(); }
+
+std::size_t PrinterPipe::reapEnded() {
+  std::erase_if(leftRunning_, [](pid_t child) {
+    int status = 0;
+    const pid_t ended = ::waitpid(child, &status, WNOHANG);
+    return ended == child || (ended < 0 && errno == ECHILD);
+  });
+  return leftRunning_.size();
+}
+
+PrintOutcome PrinterPipe::print(const std::string& commandLine, std::string_view bytes,
+                                const StopRequest& stopRequested) {
+  reapEnded();
+  const ChildStatusKept childStatusKept;
+  PrintOutcome outcome;
+  outcome.result = PrintOutcome::Result::NotStarted;
+  outcome.command = commandLine;
+
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return outcome;
+  Descriptor readEnd(ends[0]);
+  Descriptor writeEnd(ends[1]);
+  const Descriptor saidFile(outputKeeper());
+  if (saidFile.get() < 0 || ::fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return outcome;
+  const pid_t child = startShell(commandLine, readEnd.get(), saidFile.get());
+  if (child == 0) return outcome;
+  readEnd.reset();
+
+  switch (Feeder(child, writeEnd, bytes).run(stopRequested)) {
+    case Feeding::Stopped:
+      endCommand(child);
+      outcome.result = PrintOutcome::Result::Stopped;
+      return outcome;
+    case Feeding::LeftRunning:
+      leftRunning_.push_back(child);
+      outcome.result = PrintOutcome::Result::Printed;
+      return outcome;
+    case Feeding::Ended:
+      break;
   }
   outcome.status = waitForChild(child);
   outcome.said = firstLine(saidFile.get());
-  outcome.result = outcome.status == 0 ? PrintOutcome::Result::Printed : PrintOutcome::Result::Failed;
+  outcome.result = resultOf(outcome.status);
   return outcome;
 }
 

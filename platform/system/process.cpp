@@ -25,16 +25,10 @@ class WaitingDispositions {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &interrupt_);
     ::sigaction(SIGQUIT, &ignore, &quit_);
-    // An inherited "ignore" for SIGCHLD would make the kernel reap the child before waitpid sees it.
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(SIGCHLD, &standard, &child_);
   }
   ~WaitingDispositions() {
     ::sigaction(SIGINT, &interrupt_, nullptr);
     ::sigaction(SIGQUIT, &quit_, nullptr);
-    ::sigaction(SIGCHLD, &child_, nullptr);
   }
   WaitingDispositions(const WaitingDispositions&) = delete;
   WaitingDispositions& operator=(const WaitingDispositions&) = delete;
@@ -42,7 +36,7 @@ class WaitingDispositions {
  private:
   struct sigaction interrupt_ {};
   struct sigaction quit_ {};
-  struct sigaction child_ {};
+  ChildStatusKept childStatusKept_;
 };
 
 // The child starts with SIGINT and SIGQUIT at their defaults and with the caller's signal mask.
@@ -68,6 +62,15 @@ class SpawnAttributes {
 };
 
 }  // namespace
+
+ChildStatusKept::ChildStatusKept() {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(SIGCHLD, &standard, &previous_);
+}
+
+ChildStatusKept::~ChildStatusKept() { ::sigaction(SIGCHLD, &previous_, nullptr); }
 
 int waitForChild(int child) {
   int status = 0;

@@ -29,8 +29,10 @@ int OtherReader::runToExit(std::string_view keys) {
 
 UserFilesTest::UserFilesTest() {
   viewer::UserFileServices services;
-  services.print = [this](std::string_view stream) {
+  services.print = [this](std::string_view stream, const platform::StopRequest& stopRequested) {
     printed.emplace_back(stream);
+    if (whilePrinting) whilePrinting();
+    printStopAsked = stopRequested();
     return printOutcome;
   };
   services.fileFault = [this](platform::FileStep step) { return failingSteps.count(step) > 0; };

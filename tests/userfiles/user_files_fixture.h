@@ -2,6 +2,7 @@
 // that makes chosen steps of writing a file fail.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ class UserFilesTest : public ViewerTest {
 
   std::vector<std::string> printed;
   platform::PrintOutcome printOutcome;
+  // What happens while the printer is fed (keys typed, a hang-up), and whether the printer was
+  // then asked to stop.
+  std::function<void()> whilePrinting;
+  bool printStopAsked = false;
   std::set<platform::FileStep> failingSteps;
 };
 

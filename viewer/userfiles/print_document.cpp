@@ -15,6 +15,16 @@ std::string printStream(const Document& document) {
   return stream;
 }
 
+// Esc or Ctrl+C typed while the printer is fed stops the printing, as does an end request from
+// outside; any other key means nothing then and is dropped.
+bool printingStopped(Keyboard& keyboard) {
+  while (keyboard.keyReady()) {
+    const int code = keyboard.readKey();
+    if (code == key::Escape || code == key::CtrlC) return true;
+  }
+  return keyboard.endRequested();
+}
+
 void reportFailure(Console& console, const platform::PrintOutcome& outcome) {
   using Result = platform::PrintOutcome::Result;
   if (outcome.result == Result::NotStarted) {
@@ -32,12 +42,15 @@ void printDocument(Viewer& viewer, const UserFiles& files) {
   platform::PrintOutcome outcome;
   try {
     const PleaseWait wait(viewer.screen());
-    outcome = files.services.print(printStream(viewer.currentDocument));
+    outcome = files.services.print(printStream(viewer.currentDocument),
+                                   [&viewer] { return printingStopped(viewer.keyboard()); });
   } catch (const std::bad_alloc&) {
     showMessage(viewer.console, messageText(NotEnoughMemory));
     return;
   }
-  if (outcome.result != platform::PrintOutcome::Result::Printed) reportFailure(viewer.console, outcome);
+  using Result = platform::PrintOutcome::Result;
+  // A stop is what the user or the end request asked for: nothing to report.
+  if (outcome.result != Result::Printed && outcome.result != Result::Stopped) reportFailure(viewer.console, outcome);
 }
 
 }  // namespace viewer

@@ -15,8 +15,9 @@ namespace viewer {
 
 void installUserFiles(Hooks& hooks, UserFileServices services) {
   if (!services.print) {
-    services.print = [](std::string_view stream) {
-      return platform::pipeToCommand(platform::printerCommand(), stream);
+    services.print = [printer = std::make_shared<platform::PrinterPipe>()](
+                         std::string_view stream, const platform::StopRequest& stopRequested) {
+      return printer->print(platform::printerCommand(), stream, stopRequested);
     };
   }
   auto files = std::make_shared<UserFiles>();

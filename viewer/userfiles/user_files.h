@@ -17,8 +17,9 @@ namespace viewer {
 
 // What the subsystem does to the world, replaceable by tests.
 struct UserFileServices {
-  // Takes a whole print stream; by default pipes it to $VIEWER_PRINTER (lpr).
-  std::function<platform::PrintOutcome(std::string_view stream)> print;
+  // Takes a whole print stream, asking stopRequested all the while whether the user or an end
+  // request stops it; by default pipes it to $VIEWER_PRINTER (lpr).
+  std::function<platform::PrintOutcome(std::string_view stream, const platform::StopRequest& stopRequested)> print;
   // Makes a step of writing a user file fail, to show what a full disk does.
   platform::FileFault fileFault;
 };
