@@ -20,6 +20,10 @@ std::string interpreterLine() {
          std::string(ResultsFile);
 }
 
+std::string launcherInterpreter(std::string_view comspec, std::string_view shell) {
+  return platform::chooseCommandInterpreter(comspec.substr(0, comspec.find(' ')), shell);
+}
+
 void launchExaminer(std::optional<std::string_view> pathVar, const std::string& interpreter,
                     platform::ProcessRunner& runner) {
   for (const std::string& candidate : examinerCandidates(pathVar)) {

@@ -23,6 +23,11 @@ std::vector<std::string> examinerCandidates(std::optional<std::string_view> path
 // The line given to the interpreter when no candidate starts: "examiner  quest.dat qresult".
 std::string interpreterLine();
 
+// The interpreter of the last try: COMSPEC up to its first space (what follows would be the
+// interpreter's own switches), else shell, else /bin/sh. The "/" that ends it on DOS starts every
+// path here, so it does not end it.
+std::string launcherInterpreter(std::string_view comspec, std::string_view shell);
+
 // Runs examiner through runner and waits for it. Its exit status is not used.
 void launchExaminer(std::optional<std::string_view> pathVar, const std::string& interpreter,
                     platform::ProcessRunner& runner);

@@ -6,14 +6,16 @@
 
 #include "examgo/launcher.h"
 #include "platform/system/process.h"
-#include "platform/system/program_search.h"
 
 int main() {
   try {
     const char* path = std::getenv("PATH");
+    const char* comspec = std::getenv("COMSPEC");
+    const char* shell = std::getenv("SHELL");
     platform::HostProcessRunner runner;
     examgo::launchExaminer(path ? std::optional<std::string_view>(path) : std::nullopt,
-                           platform::commandInterpreter(), runner);
+                           examgo::launcherInterpreter(comspec ? comspec : "", shell ? shell : ""),
+                           runner);
   } catch (...) {
     // Nothing is reported: the reader takes the screen back either way.
   }

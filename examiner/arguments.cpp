@@ -1,6 +1,6 @@
 #include "examiner/arguments.h"
 
-#include "examiner/quiz_text.h"
+#include <algorithm>
 
 namespace examiner {
 namespace {
@@ -30,25 +30,16 @@ Arguments splitArguments(std::string_view tail) {
       token = tail.substr(i, end - i);
       i = end;
     }
-    arguments[count++] = std::string(token.substr(0, TextLength));
+    arguments[count++] = std::string(token);
   }
   return arguments;
 }
 
-std::string commandTail(const std::vector<std::string>& words) {
-  std::string tail;
-  for (const std::string& word : words) {
-    if (!tail.empty()) tail += ' ';
-    const bool hasBlank = word.find_first_of(" \t") != std::string::npos;
-    if (hasBlank && word.find('"') == std::string::npos) {
-      tail += '"' + word + '"';
-    } else if (hasBlank && word.find('\'') == std::string::npos) {
-      tail += '\'' + word + '\'';
-    } else {
-      tail += word;
-    }
-  }
-  return tail;
+Arguments argumentsOfWords(const std::vector<std::string>& words) {
+  if (words.size() == 1) return splitArguments(words.front());
+  Arguments arguments;
+  std::copy_n(words.begin(), std::min(words.size(), ArgumentCount), arguments.begin());
+  return arguments;
 }
 
 }  // namespace examiner

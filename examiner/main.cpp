@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
   // A terminal or pipe that has gone away must not end the quiz before its results are written.
   std::signal(SIGPIPE, SIG_IGN);
   try {
-    const examiner::Arguments arguments =
-        examiner::splitArguments(examiner::commandTail({argv + 1, argv + argc}));
+    const examiner::Arguments arguments = examiner::argumentsOfWords({argv + 1, argv + argc});
     platform::TerminalTeletype teletype(STDIN_FILENO, STDOUT_FILENO, localeIsUtf8());
     examiner::QuestionReader questions;
     if (examiner::runQuiz(arguments, teletype, questions, today()) ==

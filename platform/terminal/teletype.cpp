@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,11 +14,6 @@
 
 namespace platform {
 namespace {
-
-constexpr std::uint8_t Escape = 0x1B;
-constexpr std::uint8_t CtrlC = 0x03;
-// How long the rest of a key's escape sequence may take to arrive after its ESC.
-constexpr int SequenceWaitMs = 30;
 
 // The terminal modes found at start, kept where a signal handler can put them back. These and the
 // saved dispositions are written only while no handler is installed, and read by the handlers.
@@ -95,28 +89,6 @@ termios keyModes(const termios& original) {
   return modes;
 }
 
-// The terminal's own line editing and echo. Ctrl+C ends the read as a line end would, so the quiz
-// can stop without a signal reaching the programs that wait for it. Enter echoes as carriage
-// return and line feed, leaving the cursor where the BIOS would.
-termios lineModes(const termios& original) {
-  termios modes = original;
-  modes.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | IEXTEN;
-  modes.c_lflag &= ~(ISIG | ECHONL);
-  modes.c_iflag |= ICRNL;
-  modes.c_iflag &= ~(INLCR | IGNCR);
-  modes.c_oflag |= OPOST | ONLCR;
-  modes.c_cc[VEOF] = _POSIX_VDISABLE;
-  modes.c_cc[VEOL] = _POSIX_VDISABLE;
-  modes.c_cc[VEOL2] = CtrlC;
-  return modes;
-}
-
-bool sameDevice(int a, int b) {
-  struct stat first {}, second {};
-  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_rdev == second.st_rdev &&
-         first.st_ino == second.st_ino;
-}
-
 void appendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -140,7 +112,11 @@ ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
 }  // namespace
 
 TerminalTeletype::TerminalTeletype(int in, int out, bool unicodeGlyphs)
-    : in_(in), out_(out), unicodeGlyphs_(unicodeGlyphs) {
+    : in_(in),
+      out_(out),
+      unicodeGlyphs_(unicodeGlyphs),
+      keyboard_([this](int timeoutMs) { return typedBytes(timeoutMs); },
+                unicodeGlyphs && ::isatty(in) == 1) {
   savedCount = 0;
   for (int fd : {out, in}) {
     termios modes{};
@@ -156,7 +132,6 @@ TerminalTeletype::TerminalTeletype(int in, int out, bool unicodeGlyphs)
     ::tcsetattr(out_, TCSADRAIN, &modes);
   }
   if (const termios* original = savedModesOf(in_)) {
-    inIsTerminal_ = true;
     const termios modes = keyModes(*original);
     ::tcsetattr(in_, TCSADRAIN, &modes);
   }
@@ -236,145 +211,33 @@ void TerminalTeletype::flush() {
   output_.clear();
 }
 
-int TerminalTeletype::nextInputByte() {
-  if (inputPosition_ == input_.size()) {
-    input_.resize(4096);
-    const ssize_t n = readRetrying(in_, input_.data(), input_.size());
-    input_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    inputPosition_ = 0;
-    if (n <= 0) return -1;
-  }
-  return static_cast<std::uint8_t>(input_[inputPosition_++]);
-}
-
-bool TerminalTeletype::dropKeyFromTerminal() {
-  std::array<char, 64> buffer{};
-  const ssize_t n = readRetrying(in_, buffer.data(), buffer.size());
-  if (n <= 0) return false;
-  const auto received = std::string_view(buffer.data(), static_cast<std::size_t>(n));
-  if (received.find(static_cast<char>(CtrlC)) != std::string_view::npos) {
-    output_ += "^C";
-    return false;
-  }
-  // A key that sends an escape sequence is one key: its remaining bytes must not become the
-  // start of the next typed answer.
-  if (n == 1 && buffer[0] == static_cast<char>(Escape)) {
-    pollfd ready{in_, POLLIN, 0};
-    if (::poll(&ready, 1, SequenceWaitMs) > 0) readRetrying(in_, buffer.data(), buffer.size());
-  }
-  return true;
-}
-
-bool TerminalTeletype::waitAnyKey() {
+std::optional<std::string> TerminalTeletype::typedBytes(int timeoutMs) {
   flush();
-  if (inIsTerminal_) return dropKeyFromTerminal();
-  int byte = nextInputByte();
-  if (byte == 0) byte = nextInputByte();  // an extended key comes as 0 and its scan code
-  return byte >= 0 && byte != CtrlC;
-}
-
-std::optional<std::string> TerminalTeletype::readTerminalLine(std::size_t maxLength) {
-  const termios* original = savedModesOf(in_);
-  const termios editing = lineModes(*original);
-  ::tcsetattr(in_, TCSANOW, &editing);
-  std::string typed;
-  int end = -1;  // the byte that ended the line, -1 when the input ended
-  while (end < 0) {
-    std::array<char, 4096> buffer{};
-    const ssize_t n = readRetrying(in_, buffer.data(), buffer.size());
-    if (n <= 0) break;
-    for (ssize_t i = 0; i < n && end < 0; ++i) {
-      const auto byte = static_cast<std::uint8_t>(buffer[i]);
-      // A carriage return only comes from keys typed while keys were still read one by one.
-      if (byte == '\n' || byte == '\r' || byte == CtrlC) {
-        end = byte;
-      } else if (typed.size() < 4 * maxLength) {  // room for maxLength UTF-8 characters
-        typed += static_cast<char>(byte);
-      }
-    }
-  }
-  const termios keys = keyModes(*original);
-  ::tcsetattr(in_, TCSANOW, &keys);
-  column_ = 0;
-  if (end < 0 || end == CtrlC) return std::nullopt;
-  std::string line = unicodeGlyphs_ ? typedTextToCp437(typed) : typed;
-  if (line.size() > maxLength) line.resize(maxLength);
-  if (end == '\r') {
-    // Typed ahead, so never echoed: show it as the echo would have.
-    for (char c : line) putCharacter(static_cast<std::uint8_t>(c));
-    output_ += "\r\n";
-  } else if (!sameDevice(in_, out_)) {
-    output_ += "\r\n";  // the echo went to the other terminal
-  }
-  column_ = 0;
-  return line;
-}
-
-std::optional<std::string> TerminalTeletype::readPlainLine(std::size_t maxLength) {
-  std::string line;
-  bool any = false;
+  pollfd ready{in_, POLLIN, 0};
   for (;;) {
-    const int byte = nextInputByte();
-    if (byte < 0) {
-      if (!any) return std::nullopt;
-      break;
-    }
-    any = true;
-    if (byte == CtrlC) return std::nullopt;
-    if (byte == '\n') break;
-    if (byte != '\r' && line.size() < maxLength) line += static_cast<char>(byte);
+    const int polled = ::poll(&ready, 1, timeoutMs);
+    if (polled == 0) return std::string();
+    if (polled > 0) break;
+    if (errno != EINTR) return std::nullopt;
   }
-  // DOS echoes what it reads, then the carriage return that ended it; the line feed follows.
-  for (char c : line) putCharacter(static_cast<std::uint8_t>(c));
-  putCharacter('\r');
-  putCharacter('\n');
-  return line;
+  std::string bytes(4096, '\0');
+  const ssize_t n = readRetrying(in_, bytes.data(), bytes.size());
+  if (n <= 0) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(n));
+  return bytes;
+}
+
+// The echo is on the screen when the read returns, a ^C that ends the quiz included.
+bool TerminalTeletype::waitAnyKey() {
+  const bool taken = keyboard_.waitAnyKey(*this);
+  flush();
+  return taken;
 }
 
 std::optional<std::string> TerminalTeletype::readLine(std::size_t maxLength) {
+  std::optional<std::string> line = keyboard_.readLine(maxLength, *this);
   flush();
-  return inIsTerminal_ ? readTerminalLine(maxLength) : readPlainLine(maxLength);
-}
-
-std::string typedTextToCp437(std::string_view typed) {
-  std::string out;
-  for (std::size_t i = 0; i < typed.size();) {
-    const auto lead = static_cast<std::uint8_t>(typed[i]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-    }
-    bool valid = length > 0 && i + length <= typed.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(typed[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out += typed[i];
-      ++i;
-      continue;
-    }
-    if (length == 1) {
-      out += static_cast<char>(code);
-    } else {
-      const int byte = unicodeToCp437(code);
-      out += byte >= 0 ? static_cast<char>(byte) : '?';
-    }
-    i += length;
-  }
-  return out;
+  return line;
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // The quiz's terminal: a PC teletype on the terminal's normal screen. Characters show as their code
 // page 437 glyphs, line feed and carriage return act as the BIOS teletype makes them act (line feed
 // down, carriage return to column 1, no output post-processing), the screen is cleared and the
-// cursor moved only on request, keys are awaited in raw mode and lines read with the terminal's own
-// echo and editing. No byte of quiz text reaches the terminal as a control code.
+// cursor moved only on request, and keys are read in raw mode, one key at a time, lines being
+// echoed and edited by the quiz itself (teletype_keyboard.h). No byte of quiz text reaches the
+// terminal as a control code.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/terminal/teletype_keyboard.h"
 
 namespace platform {
 
@@ -29,12 +32,13 @@ class Teletype {
   // Moves the cursor to row, column, counted from 1 and held within 25 x 80.
   virtual void moveCursor(int row, int column) = 0;
 
-  // Waits for one key and drops it. False when input has ended instead: Ctrl+C typed or the input
-  // closed.
+  // Takes one key and drops it, leaving any keys typed after it for the next read. False when
+  // input has ended instead: Ctrl+C typed or the input closed.
   virtual bool waitAnyKey() = 0;
-  // Reads one typed line, echoed and editable; Enter ends it and leaves the cursor at column 1 of
-  // the next row. Characters past maxLength are dropped. Typed characters come back as CP437 bytes.
-  // nullopt when input has ended instead, as for waitAnyKey.
+  // Reads one typed line, echoed and editable by Backspace; keys that are not characters (arrows,
+  // Home, End, Delete, function keys) are ignored. Enter ends it and leaves the cursor at column 1
+  // of the next row. Characters past maxLength are dropped. Typed characters come back as CP437
+  // bytes. nullopt when input has ended instead, as for waitAnyKey.
   virtual std::optional<std::string> readLine(std::size_t maxLength) = 0;
 };
 
@@ -44,7 +48,8 @@ class Teletype {
 // would have. Only one may exist at a time.
 class TerminalTeletype final : public Teletype {
  public:
-  // unicodeGlyphs: write glyphs as UTF-8; otherwise as plain ASCII stand-ins.
+  // unicodeGlyphs: write glyphs as UTF-8, and read what is typed at a terminal as UTF-8; otherwise
+  // glyphs are plain ASCII stand-ins. Input that is not a terminal is taken as CP437 bytes.
   TerminalTeletype(int in, int out, bool unicodeGlyphs);
   ~TerminalTeletype() override;
   TerminalTeletype(const TerminalTeletype&) = delete;
@@ -59,24 +64,16 @@ class TerminalTeletype final : public Teletype {
  private:
   void writeGlyph(std::uint8_t byte);
   void flush();
-  // One byte of non-terminal input, or -1 at its end.
-  int nextInputByte();
-  bool dropKeyFromTerminal();
-  std::optional<std::string> readTerminalLine(std::size_t maxLength);
-  std::optional<std::string> readPlainLine(std::size_t maxLength);
+  // What has been typed, for the keyboard (TypedBytes). Flushes the output first, so that the
+  // screen shows everything before a key is awaited.
+  std::optional<std::string> typedBytes(int timeoutMs);
 
   int in_;
   int out_;
   bool unicodeGlyphs_;
-  bool inIsTerminal_ = false;
   int column_ = 0;
   std::string output_;
-  std::string input_;
-  std::size_t inputPosition_ = 0;
+  TeletypeKeyboard keyboard_;
 };
-
-// The CP437 bytes for text typed as UTF-8: each character that the code page has becomes its byte,
-// any other character a "?", and bytes that are not UTF-8 stay as they are.
-std::string typedTextToCp437(std::string_view typed);
 
 }  // namespace platform

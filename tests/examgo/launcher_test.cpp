@@ -57,6 +57,22 @@ TEST(LaunchExaminer, FallsBackToTheInterpreterWhenNothingStarts) {
   EXPECT_EQ(noPath.tries, (Paths{"./examiner", "/opt/cmd -c examiner  quest.dat qresult"}));
 }
 
+TEST(LauncherInterpreter, ComspecUpToItsFirstSpaceThenShellThenBinSh) {
+  struct Case {
+    const char* comspec;
+    const char* shell;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"/opt/cmd /E:2048 /P", "/bin/bash", "/opt/cmd"},
+                        Case{"/opt/cmd", "/bin/bash", "/opt/cmd"},
+                        Case{" /opt/cmd", "/bin/bash", "/bin/bash"},
+                        Case{"", "/bin/bash", "/bin/bash"},
+                        Case{" ", "", "/bin/sh"}}) {
+    EXPECT_EQ(examgo::launcherInterpreter(c.comspec, c.shell), c.expected)
+        << "COMSPEC '" << c.comspec << "'";
+  }
+}
+
 // The built examgo, run in a directory of our own with a clean environment.
 class ExamgoProgram : public testing::Test {
  protected:
@@ -110,6 +126,13 @@ TEST_F(ExamgoProgram, FallsBackToTheCommandInterpreter) {
   const std::string interpreter = dir.file("interpreter");
   ScriptDir::writeScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
   EXPECT_EQ(runExamgo("PATH='/nonexistent' COMSPEC='" + interpreter + "'"), 0);
+  EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
+}
+
+TEST_F(ExamgoProgram, ComspecIsCutAtItsFirstSpace) {
+  const std::string interpreter = dir.file("interpreter");
+  ScriptDir::writeScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
+  EXPECT_EQ(runExamgo("PATH='/nonexistent' COMSPEC='" + interpreter + " /E:2048 /P'"), 0);
   EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
 }
 

@@ -48,21 +48,54 @@ TEST(SplitArgumentsLimits, KeepsTheFirstTwentyTokens) {
   EXPECT_EQ(arguments[19], "a20");
 }
 
-TEST(SplitArgumentsLimits, CutsATokenToTheTextLength) {
+TEST(SplitArgumentsLimits, KeepsATokenOfAnyLengthWhole) {
   const examiner::Arguments arguments = splitArguments(std::string(300, 'q') + " r");
-  EXPECT_EQ(arguments[0], std::string(127, 'q'));
+  EXPECT_EQ(arguments[0], std::string(300, 'q'));
   EXPECT_EQ(arguments[1], "r");
 }
 
-TEST(CommandTail, WordsThatTheShellKeptWholeStayWhole) {
-  const std::vector<std::string> words = {"my quiz.dat", "say \"x y\"", "a,b", "plain"};
-  const examiner::Arguments arguments = splitArguments(examiner::commandTail(words));
-  EXPECT_EQ(arguments[0], "my quiz.dat");
-  EXPECT_EQ(arguments[1], "say \"x y\"");
-  // A comma separates, as on the command line of DOS.
-  EXPECT_EQ(arguments[2], "a");
-  EXPECT_EQ(arguments[3], "b");
-  EXPECT_EQ(arguments[4], "plain");
+struct WordsCase {
+  const char* name;
+  std::vector<std::string> words;
+  std::vector<std::string> expected;
+};
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.name; }
+
+class ArgumentsOfWords : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(ArgumentsOfWords, GivesTheseArgumentsAndEmptyOnes) {
+  const examiner::Arguments arguments = examiner::argumentsOfWords(GetParam().words);
+  const std::vector<std::string>& expected = GetParam().expected;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    EXPECT_EQ(arguments[i], i < expected.size() ? expected[i] : "") << "argument " << i;
+  }
 }
+
+const std::string LongPath = "/tmp/" + std::string(200, 'd') + "/" + std::string(100, 'f') + ".dat";
+
+std::vector<std::string> numberedWords(int count) {
+  std::vector<std::string> words;
+  for (int i = 1; i <= count; ++i) words.push_back("w" + std::to_string(i));
+  return words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ArgumentsOfWords,
+    testing::Values(
+        WordsCase{"CommaInsideAWordStays", {"quiz,v2.dat", "results.txt"}, {"quiz,v2.dat", "results.txt"}},
+        WordsCase{"SemicolonsTabsAndQuotesStay",
+                  {"a;b\tc", "\"q\" 'r", "it's"},
+                  {"a;b\tc", "\"q\" 'r", "it's"}},
+        WordsCase{"SpacesStay", {"my quiz.dat", " out "}, {"my quiz.dat", " out "}},
+        WordsCase{"EmptyWordTakesItsPlace", {"", "res"}, {"", "res"}},
+        WordsCase{"EmptyWordAtTheEnd", {"quest.dat", ""}, {"quest.dat", ""}},
+        WordsCase{"LongPathIsWhole", {LongPath, LongPath + "x"}, {LongPath, LongPath + "x"}},
+        WordsCase{"TwentyWordsAreKept", numberedWords(25), numberedWords(20)},
+        WordsCase{"OneWordIsACommandTail", {"quest.dat,qresult"}, {"quest.dat", "qresult"}},
+        WordsCase{"OneWordWithQuotes", {"\"my quiz.dat\";'out,1'"}, {"my quiz.dat", "out,1"}},
+        WordsCase{"OneLongWordIsWhole", {LongPath}, {LongPath}},
+        WordsCase{"OneEmptyWord", {""}, {}},
+        WordsCase{"NoWords", {}, {}}),
+    [](const testing::TestParamInfo<WordsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

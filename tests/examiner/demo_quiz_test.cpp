@@ -43,8 +43,9 @@ TEST(DemoQuiz, RightAnswersScoreTenAndTheQuestionPagesKeepTheirRows) {
   const std::vector<std::string> lines = demoLines();
   ASSERT_EQ(lines.size(), 136u);
   examiner_test::MemoryTeletype screen;
-  screen.pressKeys(11);
-  for (int k = 0; k < 10; ++k) screen.typeLine(lines[26 + 11 * k + 7]);
+  std::vector<std::string> answers;
+  for (int k = 0; k < 10; ++k) answers.push_back(lines[26 + 11 * k + 7]);
+  screen.type(examiner_test::keysOfRun(answers));
   examiner::QuestionReader reader;
   examiner::Arguments arguments;
   arguments[0] = DemoDir + "/quest.dat";

@@ -7,7 +7,18 @@ namespace examiner_test {
 using platform::TeletypeColumns;
 using platform::TeletypeRows;
 
-MemoryTeletype::MemoryTeletype() { grid_.fill(std::string(TeletypeColumns, ' ')); }
+// Typed text is CP437 already, as it is when the input is not a terminal.
+MemoryTeletype::MemoryTeletype()
+    : keyboard_(
+          [this](int) -> std::optional<std::string> {
+            if (typed_.empty()) return std::nullopt;
+            std::string bytes = std::move(typed_.front());
+            typed_.pop_front();
+            return bytes;
+          },
+          false) {
+  grid_.fill(std::string(TeletypeColumns, ' '));
+}
 
 void MemoryTeletype::lineFeed() {
   if (row_ + 1 < TeletypeRows) {
@@ -55,22 +66,19 @@ void MemoryTeletype::moveCursor(int row, int column) {
 
 bool MemoryTeletype::waitAnyKey() {
   shown_.push_back(grid_);
-  if (keys_ == 0) return false;
-  --keys_;
-  return true;
+  return keyboard_.waitAnyKey(*this);
 }
 
 std::optional<std::string> MemoryTeletype::readLine(std::size_t maxLength) {
   shown_.push_back(grid_);
   answerPositions_.emplace_back(cursorRow(), cursorColumn());
-  if (lines_.empty()) return std::nullopt;
-  std::string line = lines_.front().substr(0, maxLength);
-  lines_.pop_front();
-  // As DOS does: the typed characters echoed, then the carriage return of Enter, then a line feed.
-  for (char c : line) putCharacter(static_cast<std::uint8_t>(c));
-  putCharacter('\r');
-  putCharacter('\n');
-  return line;
+  return keyboard_.readLine(maxLength, *this);
+}
+
+std::string keysOfRun(const std::vector<std::string>& answers) {
+  std::string keys = " ";
+  for (const std::string& answer : answers) keys += answer + "\r ";
+  return keys;
 }
 
 std::string trimmedRow(const Grid& grid, int r) {

@@ -1,11 +1,13 @@
 // A PC teletype held in memory for the quiz's tests: an 80 x 25 grid of CP437 bytes with the
-// BIOS's cursor rules, keys and typed lines from a script. When the script runs out, input ends,
-// as a Ctrl+C would end it, so a test that forgets a key stops instead of hanging.
+// BIOS's cursor rules, and the bytes typed from a script, taken as the terminal's keyboard takes
+// them. When the script runs out, input ends, as a Ctrl+C would end it, so a test that forgets a
+// key stops instead of hanging.
 #pragma once
 
 #include <array>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/terminal/teletype.h"
@@ -24,9 +26,10 @@ class MemoryTeletype final : public platform::Teletype {
   bool waitAnyKey() override;
   std::optional<std::string> readLine(std::size_t maxLength) override;
 
-  // Script: each key wait takes one key, each readLine one typed line.
-  void pressKeys(int count) { keys_ += count; }
-  void typeLine(std::string line) { lines_.push_back(std::move(line)); }
+  // Script: bytes typed, arriving together as one read of the terminal would give them.
+  void type(std::string_view bytes) { typed_.emplace_back(bytes); }
+  // Script: a gap in the typing, longer than the rest of a key may take to arrive.
+  void pause() { typed_.emplace_back(); }
 
   // Row r (counted from 1), 80 bytes.
   const std::string& row(int r) const { return grid_[r - 1]; }
@@ -53,12 +56,16 @@ class MemoryTeletype final : public platform::Teletype {
   int column_ = 0;
   int bells_ = 0;
   int clears_ = 0;
-  int keys_ = 0;
-  std::deque<std::string> lines_;
+  std::deque<std::string> typed_;
+  platform::TeletypeKeyboard keyboard_;
   std::vector<Grid> shown_;
   std::vector<Grid> cleared_;
   std::vector<std::pair<int, int>> answerPositions_;
 };
+
+// The keys of a whole run: a key for the introduction page, then each answer with Enter and a key
+// to go on.
+std::string keysOfRun(const std::vector<std::string>& answers);
 
 // A grid row (counted from 1) without its trailing blanks.
 std::string trimmedRow(const Grid& grid, int r);

@@ -36,8 +36,7 @@ class QuizRun : public testing::Test {
   }
   QuizOutcome runWith(const examiner::Arguments& arguments, const std::vector<std::string>& answers,
                       const examiner::QuizDate& date = FifthOfMarch) {
-    screen.pressKeys(1 + static_cast<int>(answers.size()));
-    for (const std::string& answer : answers) screen.typeLine(answer);
+    screen.type(examiner_test::keysOfRun(answers));
     examiner::QuestionReader reader;
     return examiner::runQuiz(arguments, screen, reader, date);
   }
@@ -88,6 +87,23 @@ TEST_F(QuizRun, MixedAnswersAreComparedCharacterForCharacter) {
             resultsHeading("Test quiz", "25/12/1999") +
                 "DOC2.TXT \r\nDOC3.TXT \r\nDOC4.TXT \r\nDOC7.TXT \r\nDOC8.TXT \r\nDOC10.TXT \r\n" +
                 resultsEnding(4));
+}
+
+TEST_F(QuizRun, KeysTypedAheadAreAnsweredInTurnAndAnArrowIsNoPartOfTheAnswer) {
+  const QuizParts parts;
+  examiner_test::writeFile(questions(), parts.file());
+  // x goes on from the introduction page and 2 answers question 1; Left at question 2 is ignored.
+  screen.type("x2\r \x1b[D" + parts.questions[1].answer + "\r ");
+  examiner::QuestionReader reader;
+  EXPECT_EQ(examiner::runQuiz(examiner::splitArguments(questions() + " " + results()), screen,
+                              reader, FifthOfMarch),
+            QuizOutcome::InputEnded);
+  EXPECT_EQ(parts.questions[0].answer, "2");
+  EXPECT_EQ(trimmedRow(screen.shownAtWaits().at(2), 13), Prompt + " 2");
+  EXPECT_EQ(trimmedRow(screen.shownAtWaits().at(2), 15), "Right 1");
+  EXPECT_EQ(trimmedRow(screen.shownAtWaits().at(4), 13), Prompt + " " + parts.questions[1].answer);
+  EXPECT_EQ(trimmedRow(screen.shownAtWaits().at(4), 15), "Right 2");
+  EXPECT_EQ(readFile(results()), resultsHeading("Test quiz", "5/3/2024"));
 }
 
 TEST_F(QuizRun, ResultsLeftByAnEarlierRunAreReplaced) {
@@ -239,8 +255,7 @@ TEST_F(QuizRun, ResultsFileThatCannotBeWrittenIsSkipped) {
   // A directory cannot be opened for writing, nor can a file in a directory that is not there.
   for (const std::string& name : {dir.path(), dir.file("none/qresult")}) {
     MemoryTeletype fresh;
-    fresh.pressKeys(11);
-    for (const std::string& answer : answersFor(parts, "rrrrrrrrrr")) fresh.typeLine(answer);
+    fresh.type(examiner_test::keysOfRun(answersFor(parts, "rrrrrrrrrr")));
     examiner::QuestionReader reader;
     EXPECT_EQ(examiner::runQuiz(examiner::splitArguments(questions() + " " + name), fresh, reader,
                                 FifthOfMarch),

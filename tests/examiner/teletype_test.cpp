@@ -1,5 +1,5 @@
 // The terminal teletype on a pseudo-terminal: the bytes it sends, the modes it sets and puts back,
-// and typed input through the terminal's own line editing.
+// and the keys typed at it, typed ahead of the reads as a quick typist or a paste types them.
 #include "platform/terminal/teletype.h"
 
 #include <fcntl.h>
@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <future>
-#include <thread>
 
 namespace {
 
@@ -50,15 +49,6 @@ class Pty {
     ::tcgetattr(slave_, &modes);
     return modes;
   }
-  // Waits until the slave is in line-editing mode, so that what is typed next is echoed.
-  bool waitForLineMode() const {
-    for (int i = 0; i < 500; ++i) {
-      if (modes().c_lflag & ICANON) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
-
  private:
   int master_ = -1;
   int slave_ = -1;
@@ -72,6 +62,16 @@ bool sameModes(const termios& a, const termios& b) {
 class TerminalTeletypeTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(pty.ok()); }
+  // The line read, ended by typing Enter if the read has not ended within a few seconds, so that
+  // a read that lost its keys fails instead of hanging.
+  std::optional<std::string> readLine(TerminalTeletype& teletype, std::size_t maxLength = 127) {
+    auto line = std::async(std::launch::async, [&] { return teletype.readLine(maxLength); });
+    if (line.wait_for(std::chrono::seconds(3)) == std::future_status::timeout) {
+      ADD_FAILURE() << "the line read waits for keys that were typed already";
+      pty.type("\r");
+    }
+    return line.get();
+  }
   Pty pty;
 };
 
@@ -146,55 +146,41 @@ TEST_F(TerminalTeletypeTest, ModesAreRawDuringTheQuizAndRestoredAfter) {
   EXPECT_TRUE(sameModes(pty.modes(), before));
 }
 
-TEST_F(TerminalTeletypeTest, LineIsReadWithTheTerminalsEchoAndEditing) {
-  TerminalTeletype teletype(pty.slave(), pty.slave(), true);
-  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
-  ASSERT_TRUE(pty.waitForLineMode());
-  pty.type("3x\x7f\r");
-  EXPECT_EQ(line.get(), std::optional<std::string>("3"));
-  const std::string echo = pty.received();
-  EXPECT_EQ(echo.substr(0, 2), "3x");
-  EXPECT_EQ(echo.substr(echo.size() - 2), "\r\n");
-  EXPECT_FALSE(pty.modes().c_lflag & ICANON);
+TEST_F(TerminalTeletypeTest, LineIsEchoedAndEditedByTheQuizWhileKeysStayRaw) {
+  {
+    TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+    pty.type("3x\x7f\r");
+    EXPECT_EQ(readLine(teletype), std::optional<std::string>("3"));
+    EXPECT_FALSE(pty.modes().c_lflag & (ICANON | ECHO));
+  }
+  EXPECT_EQ(pty.received(), "3x\b \b\r\n");
 }
 
 TEST_F(TerminalTeletypeTest, TypedLineBecomesCp437AndIsCutTo127) {
   TerminalTeletype teletype(pty.slave(), pty.slave(), true);
-  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
-  ASSERT_TRUE(pty.waitForLineMode());
   pty.type("\xC3\xA9" + std::string(130, 'a') + "\r");
-  EXPECT_EQ(line.get(), std::optional<std::string>("\x82" + std::string(126, 'a')));
+  EXPECT_EQ(readLine(teletype), std::optional<std::string>("\x82" + std::string(126, 'a')));
 }
 
 TEST_F(TerminalTeletypeTest, CtrlCEndsALineReadAndAKeyWait) {
   TerminalTeletype teletype(pty.slave(), pty.slave(), true);
-  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
-  ASSERT_TRUE(pty.waitForLineMode());
   pty.type("12\x03");
-  EXPECT_EQ(line.get(), std::nullopt);
+  EXPECT_EQ(readLine(teletype), std::nullopt);
   EXPECT_NE(pty.received().find("12^C"), std::string::npos);
   pty.type("\x03");
   EXPECT_FALSE(teletype.waitAnyKey());
 }
 
-TEST_F(TerminalTeletypeTest, KeyWithAnEscapeSequenceIsOneKey) {
-  TerminalTeletype teletype(pty.slave(), pty.slave(), true);
-  pty.type("\x1b[A");
-  EXPECT_TRUE(teletype.waitAnyKey());
-  auto line = std::async(std::launch::async, [&] { return teletype.readLine(127); });
-  ASSERT_TRUE(pty.waitForLineMode());
-  pty.type("7\r");
-  EXPECT_EQ(line.get(), std::optional<std::string>("7"));
-}
-
-TEST_F(TerminalTeletypeTest, LineTypedBeforeTheReadIsTakenAndShown) {
+TEST_F(TerminalTeletypeTest, KeysTypedAheadWaitForTheirTurnAndArrowsAreNoText) {
   {
     TerminalTeletype teletype(pty.slave(), pty.slave(), true);
-    pty.type("4\r");  // still in key mode: the terminal does not echo it
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(teletype.readLine(127), std::optional<std::string>("4"));
+    pty.type("x2\r\x1b[A\x1b[D7\x1b[3~\x1bOP\r");
+    EXPECT_TRUE(teletype.waitAnyKey());
+    EXPECT_EQ(readLine(teletype), std::optional<std::string>("2"));
+    EXPECT_TRUE(teletype.waitAnyKey());  // Up, all three of its bytes
+    EXPECT_EQ(readLine(teletype), std::optional<std::string>("7"));
   }
-  EXPECT_EQ(pty.received(), "4\r\n");
+  EXPECT_EQ(pty.received(), "2\r\n7\r\n");
 }
 
 TEST(TerminalTeletypePlainInput, KeysAndLinesComeFromAPipeAndEndWithIt) {

@@ -54,8 +54,9 @@ void checkLines(std::string_view bytes, std::size_t chunk) {
 void runWholeQuiz(std::string_view bytes) {
   examiner::QuestionReader reader = readerOver(bytes, 4096);
   examiner_test::MemoryTeletype screen;
-  screen.pressKeys(11);
-  for (int k = 0; k < 10; ++k) screen.typeLine(std::to_string(k % 4 + 1));
+  std::vector<std::string> answers;
+  for (int k = 0; k < 10; ++k) answers.push_back(std::to_string(k % 4 + 1));
+  screen.type(examiner_test::keysOfRun(answers));
   examiner::Arguments arguments;
   arguments[0] = "quest.dat";
   examiner::runQuiz(arguments, screen, reader, {1, 1, 2000});

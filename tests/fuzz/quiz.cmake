@@ -7,11 +7,12 @@ set(quiz_fuzz_sources
     ${PROJECT_SOURCE_DIR}/examiner/quiz_printer.cpp
     ${PROJECT_SOURCE_DIR}/examiner/quiz_run.cpp
     ${PROJECT_SOURCE_DIR}/examiner/results_file.cpp
+    ${PROJECT_SOURCE_DIR}/platform/terminal/teletype_keyboard.cpp
     ${PROJECT_SOURCE_DIR}/tests/examiner/memory_teletype.cpp)
 foreach(target fuzz_question_reader fuzz_quiz_printer)
   add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${target}.cpp ${quiz_fuzz_sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${target} PRIVATE platform_system)
+  target_link_libraries(${target} PRIVATE platform_system platform_terminal_base)
 endforeach()

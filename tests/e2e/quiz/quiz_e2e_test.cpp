@@ -148,6 +148,37 @@ TEST_F(QuizInTerminal, WholeQuizShowsEveryScreenAndWritesTheResults) {
       << results;
 }
 
+TEST_F(QuizInTerminal, KeysTypedAheadAreAnsweredInTurnAndOtherKeysAreNoText) {
+  const QuizParts parts;
+  dir.write("quest.dat", parts.file());
+  auto pane = startExaminer();
+  ASSERT_TRUE(rowIs(*pane, 22, "Intro 21")) << pane->capture().dump();
+  const std::vector<std::string> box = frameRows(24, " HIT ANY KEY TO CONTINUE  ", 26);
+
+  // A key to go on and the first answer, typed at once: the key wait takes only the x.
+  pane->sendKeys({"x", parts.questions[0].answer, "Enter"});
+  ASSERT_TRUE(rowIs(*pane, 21, box[2])) << pane->capture().dump();
+  EXPECT_EQ(pane->capture().trimmedRow(12), Prompt + " " + parts.questions[0].answer);
+  EXPECT_EQ(pane->capture().trimmedRow(14), "Right 1");
+
+  // Keys with escape sequences at the answer prompt are ignored whole.
+  pane->sendKeys({"Space"});
+  ASSERT_TRUE(rowIs(*pane, 12, Prompt)) << pane->capture().dump();
+  pane->sendKeys({"Left", "Home", "End", "DC", "F1", parts.questions[1].answer, "Right", "Enter"});
+  ASSERT_TRUE(rowIs(*pane, 21, box[2])) << pane->capture().dump();
+  EXPECT_EQ(pane->capture().trimmedRow(12), Prompt + " " + parts.questions[1].answer);
+  EXPECT_EQ(pane->capture().trimmedRow(14), "Right 2");
+
+  // Two questions' keys pasted at once.
+  pane->sendKeys({"Space", parts.questions[2].answer, "Enter", "Space", parts.questions[3].answer, "Enter"});
+  ASSERT_TRUE(rowIs(*pane, 16, "   YOU'VE TRIED 4 QUESTION(S) SO FAR")) << pane->capture().dump();
+  EXPECT_EQ(pane->capture().trimmedRow(17), "   YOU'VE GOTTEN 4 CORRECT");
+  pane->sendKeys({"C-c"});
+  EXPECT_EQ(waitForEnd(), 0);
+  EXPECT_TRUE(terminalRestored());
+  EXPECT_EQ(dir.read("qresult"), examiner_test::resultsHeading("Test quiz", today()));
+}
+
 TEST_F(QuizInTerminal, ANamedPipeIsNoQuestionFileAndDoesNotHang) {
   // Opening a pipe without a writer would wait for one; the quiz refuses the pipe at once and
   // goes on with empty pages, as for a missing file.
