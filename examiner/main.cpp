@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "examiner/arguments.h"
 #include "examiner/question_reader.h"
 #include "examiner/quiz_run.h"
+#include "platform/system/signals.h"
 #include "platform/terminal/teletype.h"
 
 namespace {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   // A terminal or pipe that has gone away must not end the quiz before its results are written.
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::ignoreBrokenPipes();
   try {
     const examiner::Arguments arguments = examiner::argumentsOfWords({argv + 1, argv + argc});
     platform::TerminalTeletype teletype(STDIN_FILENO, STDOUT_FILENO, localeIsUtf8());

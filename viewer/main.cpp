@@ -6,9 +6,9 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/system/signals.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/escaped_text.h"
-#include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/video_mode.h"
 #include "viewer/core/startup.h"
 #include "viewer/features.h"

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/system/process.h"
+#include "platform/system/signals.h"
 
 extern char** environ;
 
@@ -51,33 +52,6 @@ class Descriptor {
 
  private:
   int fd_;
-};
-
-// A command that stops reading makes our write fail with EPIPE instead of killing the reader.
-class PipeSignalBlocked {
- public:
-  PipeSignalBlocked() {
-    sigemptyset(&pipeSignal_);
-    sigaddset(&pipeSignal_, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
-  }
-  ~PipeSignalBlocked() {
-    // The SIGPIPE our own writes raised is dropped; one sent from outside is passed on.
-    bool fromOutside = false;
-    siginfo_t info{};
-    const timespec noWait{};
-    while (::sigtimedwait(&pipeSignal_, &info, &noWait) > 0) {
-      if (info.si_code != SI_USER || info.si_pid != ::getpid()) fromOutside = true;
-    }
-    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    if (fromOutside) ::raise(SIGPIPE);
-  }
-  PipeSignalBlocked(const PipeSignalBlocked&) = delete;
-  PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
-
- private:
-  sigset_t pipeSignal_;
-  sigset_t previous_;
 };
 
 // Where the command's output goes: a file deleted already, or nowhere when none can be made.
@@ -175,6 +149,7 @@ class Feeder {
   Feeder(pid_t child, Descriptor& input, std::string_view bytes) : child_(child), input_(input), bytes_(bytes) {}
 
   Feeding run(const StopRequest& stopRequested) {
+    // A command that stops reading makes our write fail with EPIPE instead of ending the reader.
     const PipeSignalBlocked blocked;
     for (;;) {
       if (stopRequested && stopRequested()) return Feeding::Stopped;

@@ -10,34 +10,12 @@
 #include <optional>
 
 #include "platform/system/program_search.h"
+#include "platform/system/signals.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-// Sets the dispositions a waiting parent needs and puts the old ones back when it goes.
-class WaitingDispositions {
- public:
-  WaitingDispositions() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGINT, &ignore, &interrupt_);
-    ::sigaction(SIGQUIT, &ignore, &quit_);
-  }
-  ~WaitingDispositions() {
-    ::sigaction(SIGINT, &interrupt_, nullptr);
-    ::sigaction(SIGQUIT, &quit_, nullptr);
-  }
-  WaitingDispositions(const WaitingDispositions&) = delete;
-  WaitingDispositions& operator=(const WaitingDispositions&) = delete;
-
- private:
-  struct sigaction interrupt_ {};
-  struct sigaction quit_ {};
-  ChildStatusKept childStatusKept_;
-};
 
 // The child starts with SIGINT and SIGQUIT at their defaults and with the caller's signal mask.
 class SpawnAttributes {
@@ -63,15 +41,6 @@ class SpawnAttributes {
 
 }  // namespace
 
-ChildStatusKept::ChildStatusKept() {
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  ::sigaction(SIGCHLD, &standard, &previous_);
-}
-
-ChildStatusKept::~ChildStatusKept() { ::sigaction(SIGCHLD, &previous_, nullptr); }
-
 int waitForChild(int child) {
   int status = 0;
   for (;;) {
@@ -92,7 +61,7 @@ int runProgram(const std::string& path, const std::vector<std::string>& argv) {
   if (arguments.empty()) arguments.push_back(const_cast<char*>(path.c_str()));
   arguments.push_back(nullptr);
 
-  const WaitingDispositions dispositions;
+  const InterruptsLeftToChild interruptsLeftToChild;
   const SpawnAttributes attributes;
   pid_t child = 0;
   // posix_spawn reports a failed exec as its own result, so "could not start" is told apart from

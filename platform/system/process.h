@@ -2,8 +2,6 @@
 // input, output and error and our environment; descriptors opened close-on-exec stay behind.
 #pragma once
 
-#include <signal.h>
-
 #include <string>
 #include <vector>
 
@@ -11,19 +9,6 @@ namespace platform {
 
 // What runProgram and runCommandLine give when the program could not be started at all.
 inline constexpr int CouldNotStart = -1;
-
-// While alive, SIGCHLD is at its default action: an inherited "ignore" would make the kernel reap
-// our children before waitpid sees them, and their status would be lost.
-class ChildStatusKept {
- public:
-  ChildStatusKept();
-  ~ChildStatusKept();
-  ChildStatusKept(const ChildStatusKept&) = delete;
-  ChildStatusKept& operator=(const ChildStatusKept&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
 
 // Runs the program at path (no search) with argv, argv[0] included, and waits for it. While it
 // runs, SIGINT and SIGQUIT are ignored here and left to the child, as a shell does for a command

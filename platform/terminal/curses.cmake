@@ -1,14 +1,12 @@
-# The curses back end of the real programs, the start-up display test and the signal handling
-# that keeps the terminal restored.
+# The curses back end of the real programs and the start-up display test.
 add_library(platform_terminal STATIC
   cell_style.cpp
   curses_terminal.cpp
   glyph_table.cpp
   key_decoder.cpp
-  terminal_signals.cpp
   terminfo_entry.cpp
   video_mode.cpp)
-target_link_libraries(platform_terminal PUBLIC platform_terminal_base PRIVATE ${CURSES_LIBRARIES})
+target_link_libraries(platform_terminal PUBLIC platform_terminal_base platform_system PRIVATE ${CURSES_LIBRARIES})
 target_include_directories(platform_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 target_compile_options(platform_terminal PRIVATE ${CURSES_CFLAGS})
 # Wide characters, and functions instead of the macros that clash with C++ names.

@@ -16,10 +16,10 @@
 
 #include <curses.h>
 
+#include "platform/system/signals.h"
 #include "platform/terminal/glyph_table.h"
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 namespace {
@@ -95,7 +95,9 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
     if (output_) std::fclose(output_);
     throw std::runtime_error("cannot open the terminal");
   }
-  signals_ = std::make_unique<TerminalSignals>(inputFd_, outputFd_);
+  // Before curses starts, so that the modes saved are the shell's.
+  signals_ = std::make_unique<ProgramSignals>(SignalRules{});
+  signals_->saveTerminalModes(inputFd_);
   screen_ = newterm(type.c_str(), output_, input_);
   if (screen_ == nullptr) {
     signals_.reset();
@@ -139,8 +141,8 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
     cursorStyle_ = style;
     cursorStyleReset_ = capability("Se");
   }
-  signals_->setResetSequence(capability("rmcup") + capability("sgr0") + capability("cnorm") +
-                             cursorStyleReset_ + capability("rmkx"));
+  signals_->setResetSequence(outputFd_, capability("rmcup") + capability("sgr0") + capability("cnorm") +
+                                           cursorStyleReset_ + capability("rmkx"));
   signals_->setActive(true);
 
   for (int cell = 0; cell < ScreenCells; ++cell) {

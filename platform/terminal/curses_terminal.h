@@ -2,7 +2,7 @@
 // raw mode. It keeps a copy of the last image it was given, so that a resize, a return from Ctrl+Z
 // or from another program repaints everything; refreshRows itself sends only the rows it names.
 // The terminal is restored on every way out: the destructor, an exit call, a crash signal; an end
-// signal (SIGTERM, SIGHUP, SIGINT) makes readKey return 0 so that the program leaves normally.
+// signal (SIGTERM, SIGHUP, SIGINT, ...) makes readKey return 0 so that the program leaves normally.
 #pragma once
 
 #include <unistd.h>
@@ -24,7 +24,7 @@ struct screen;  // curses' SCREEN
 namespace platform {
 
 class KeyDecoder;
-class TerminalSignals;
+class ProgramSignals;
 
 struct CursesOptions {
   int videoMode = ColourTextMode;  // MonochromeTextMode draws without colours
@@ -90,7 +90,7 @@ class CursesTerminal final : public Terminal {
   std::FILE* output_ = nullptr;
   int inputFd_;
   int outputFd_;
-  std::unique_ptr<TerminalSignals> signals_;
+  std::unique_ptr<ProgramSignals> signals_;
   std::unique_ptr<KeyDecoder> keys_;
   StyleRules rules_;
   std::array<GlyphCell, 256> glyphs_{};

@@ -1,84 +1,16 @@
 #include "platform/terminal/teletype.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <csignal>
 
 #include "platform/terminal/cp437.h"
 
 namespace platform {
 namespace {
-
-// The terminal modes found at start, kept where a signal handler can put them back. These and the
-// saved dispositions are written only while no handler is installed, and read by the handlers.
-struct SavedModes {
-  int fd = -1;
-  termios modes{};
-};
-std::array<SavedModes, 2> savedModes;
-volatile sig_atomic_t savedCount = 0;
-
-constexpr std::array<int, 9> handledSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
-std::array<struct sigaction, handledSignals.size()> previousActions{};
-std::array<bool, handledSignals.size()> installed{};
-
-void restoreSavedModes(int when) {
-  for (int i = savedCount - 1; i >= 0; --i) ::tcsetattr(savedModes[i].fd, when, &savedModes[i].modes);
-}
-
-bool isFault(int signal) {
-  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
-}
-
-// Puts the terminal back, then lets the signal do what it would have done without us: a fault
-// made by the program happens again on return and reaches the previous handler (a sanitizer's,
-// say); any other signal is raised again.
-void onSignal(int signal, siginfo_t* info, void*) {
-  const int savedErrno = errno;
-  restoreSavedModes(TCSANOW);
-  for (std::size_t i = 0; i < handledSignals.size(); ++i) {
-    if (handledSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
-  }
-  if (!(isFault(signal) && info != nullptr && info->si_code > 0)) ::raise(signal);
-  errno = savedErrno;
-}
-
-void installHandlers() {
-  for (std::size_t i = 0; i < handledSignals.size(); ++i) {
-    struct sigaction action {};
-    action.sa_sigaction = onSignal;
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    installed[i] = false;
-    if (::sigaction(handledSignals[i], nullptr, &previousActions[i]) != 0) continue;
-    // A signal that our parent told us to ignore (nohup, say) stays ignored.
-    if (!(previousActions[i].sa_flags & SA_SIGINFO) && previousActions[i].sa_handler == SIG_IGN) {
-      continue;
-    }
-    installed[i] = ::sigaction(handledSignals[i], &action, nullptr) == 0;
-  }
-}
-
-void removeHandlers() {
-  for (std::size_t i = 0; i < handledSignals.size(); ++i) {
-    if (installed[i]) ::sigaction(handledSignals[i], &previousActions[i], nullptr);
-    installed[i] = false;
-  }
-}
-
-const termios* savedModesOf(int fd) {
-  for (int i = 0; i < savedCount; ++i) {
-    if (savedModes[i].fd == fd) return &savedModes[i].modes;
-  }
-  return nullptr;
-}
 
 // Keys one at a time, nothing echoed, no signal keys, no output post-processing.
 termios keyModes(const termios& original) {
@@ -115,33 +47,47 @@ TerminalTeletype::TerminalTeletype(int in, int out, bool unicodeGlyphs)
     : in_(in),
       out_(out),
       unicodeGlyphs_(unicodeGlyphs),
+      signals_({.endAtOnce = true, .keepInheritedIgnores = true}),
       keyboard_([this](int timeoutMs) { return typedBytes(timeoutMs); },
                 unicodeGlyphs && ::isatty(in) == 1) {
-  savedCount = 0;
-  for (int fd : {out, in}) {
-    termios modes{};
-    if (savedModesOf(fd) == nullptr && ::isatty(fd) && ::tcgetattr(fd, &modes) == 0) {
-      savedModes[savedCount] = {fd, modes};
-      savedCount = savedCount + 1;
-    }
-  }
-  installHandlers();
-  if (const termios* original = savedModesOf(out_)) {
+  signals_.saveTerminalModes(out);
+  signals_.saveTerminalModes(in);
+  enterQuizModes();
+}
+
+TerminalTeletype::~TerminalTeletype() {
+  flush();
+  signals_.setActive(false);
+  signals_.restoreTerminalModes(TCSADRAIN);
+}
+
+void TerminalTeletype::enterQuizModes() {
+  signals_.setActive(true);
+  if (const auto original = signals_.savedTerminalModes(out_)) {
     termios modes = *original;
     modes.c_oflag &= ~OPOST;
     ::tcsetattr(out_, TCSADRAIN, &modes);
   }
-  if (const termios* original = savedModesOf(in_)) {
+  if (const auto original = signals_.savedTerminalModes(in_)) {
     const termios modes = keyModes(*original);
     ::tcsetattr(in_, TCSADRAIN, &modes);
   }
 }
 
-TerminalTeletype::~TerminalTeletype() {
-  flush();
-  restoreSavedModes(TCSADRAIN);
-  removeHandlers();
-  savedCount = 0;
+void TerminalTeletype::answerSignals() {
+  signals_.drainWake();
+  if (signals_.takeSuspend()) {
+    // Stopped from outside: the shell has its own modes while the quiz is away.
+    signals_.setActive(false);
+    signals_.restoreTerminalModes(TCSADRAIN);
+    signals_.stopForJobControl(false);
+    signals_.takeContinue();
+    enterQuizModes();
+  }
+  // Stopped and continued from outside: the shell may have changed the modes meanwhile.
+  if (signals_.takeContinue()) enterQuizModes();
+  // The quiz keeps to its 80 x 25 whatever the window's size.
+  signals_.takeResize();
 }
 
 void TerminalTeletype::writeGlyph(std::uint8_t byte) {
@@ -213,12 +159,13 @@ void TerminalTeletype::flush() {
 
 std::optional<std::string> TerminalTeletype::typedBytes(int timeoutMs) {
   flush();
-  pollfd ready{in_, POLLIN, 0};
+  pollfd ready[2] = {{in_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
   for (;;) {
-    const int polled = ::poll(&ready, 1, timeoutMs);
+    const int polled = ::poll(ready, 2, timeoutMs);
     if (polled == 0) return std::string();
-    if (polled > 0) break;
-    if (errno != EINTR) return std::nullopt;
+    if (polled < 0 && errno != EINTR) return std::nullopt;
+    if (polled > 0 && ready[0].revents != 0) break;
+    answerSignals();
   }
   std::string bytes(4096, '\0');
   const ssize_t n = readRetrying(in_, bytes.data(), bytes.size());

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/signals.h"
 #include "platform/terminal/teletype_keyboard.h"
 
 namespace platform {
@@ -43,9 +44,10 @@ class Teletype {
 };
 
 // The teletype on file descriptors, normally the standard input and output. Where they are
-// terminals their modes are changed for the quiz and put back by the destructor, and also when
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT or a crash ends the program; those signals then end it as they
-// would have. Only one may exist at a time.
+// terminals their modes are changed for the quiz and put back by the destructor, and also when a
+// signal or a crash ends the program (platform/system/signals.h); those signals then end it as
+// they would have. A stop from outside (SIGTSTP) gives the shell its modes back until the quiz
+// is continued. Only one may exist at a time.
 class TerminalTeletype final : public Teletype {
  public:
   // unicodeGlyphs: write glyphs as UTF-8, and read what is typed at a terminal as UTF-8; otherwise
@@ -62,6 +64,10 @@ class TerminalTeletype final : public Teletype {
   std::optional<std::string> readLine(std::size_t maxLength) override;
 
  private:
+  // The quiz's modes on the terminal: keys raw, output unprocessed.
+  void enterQuizModes();
+  // Stops, continues or ignores a resize as the recorded signals ask.
+  void answerSignals();
   void writeGlyph(std::uint8_t byte);
   void flush();
   // What has been typed, for the keyboard (TypedBytes). Flushes the output first, so that the
@@ -71,6 +77,7 @@ class TerminalTeletype final : public Teletype {
   int in_;
   int out_;
   bool unicodeGlyphs_;
+  ProgramSignals signals_;
   int column_ = 0;
   std::string output_;
   TeletypeKeyboard keyboard_;

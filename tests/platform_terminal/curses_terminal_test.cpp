@@ -1,5 +1,6 @@
 // The curses terminal on a pseudo-terminal inside the test process: the exact bytes it sends, and
 // keys written as a terminal would write them.
+#include "platform/system/signals.h"
 #include "platform/terminal/curses_terminal.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "platform/terminal/key_codes.h"
-#include "platform/terminal/terminal_signals.h"
 
 namespace platform {
 namespace {

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/signals.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/key_codes.h"
-#include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/video_mode.h"
 
 namespace {

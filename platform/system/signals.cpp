@@ -1,0 +1,313 @@
+#include "platform/system/signals.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// Signal state: written by handlers or read by them, so it lives outside any object. What the
+// handlers read is written only while restoreArmed is 0 or before they are installed.
+volatile std::sig_atomic_t endSignalNumber = 0;
+volatile std::sig_atomic_t suspendRequested = 0;
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t restoreArmed = 0;
+int wakeRead = -1;
+int wakeWrite = -1;
+
+struct SavedModes {
+  int fd = -1;
+  termios modes{};
+};
+std::array<SavedModes, 2> savedModes{};
+volatile std::sig_atomic_t savedCount = 0;
+int resetOutputFd = -1;
+std::array<char, 512> resetBytes{};
+std::size_t resetLength = 0;
+
+SignalRules rules{};
+bool exitHookInstalled = false;
+
+// Signals the key wait answers.
+constexpr std::array<int, 3> loopSignals = {SIGTSTP, SIGCONT, SIGWINCH};
+// Signals that a program or a fault raises at the spot: the terminal is restored at once.
+constexpr std::array<int, 7> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// Every other signal whose default action ends the process. The real-time signals are added when
+// the handlers are installed, as their numbers are known only then.
+constexpr std::array<int, 14> endSignals = {SIGTERM, SIGHUP,    SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
+                                            SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,  SIGPWR};
+// The dispositions found at start, by signal number, put back when the handlers go.
+std::array<struct sigaction, NSIG> previousActions{};
+std::array<bool, NSIG> installed{};
+
+template <typename Visit>
+void forEachEndSignal(Visit visit) {
+  for (const int signal : endSignals) visit(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+}
+
+template <typename Visit>
+void forEachHandledSignal(Visit visit) {
+  for (const int signal : loopSignals) visit(signal);
+  for (const int signal : crashSignals) visit(signal);
+  forEachEndSignal(visit);
+}
+
+void wake() {
+  if (wakeWrite < 0) return;
+  const int saved = errno;
+  const char byte = 0;
+  [[maybe_unused]] const auto written = write(wakeWrite, &byte, 1);
+  errno = saved;
+}
+
+void putSavedModesBack(int when) {
+  for (int i = savedCount - 1; i >= 0; --i) tcsetattr(savedModes[i].fd, when, &savedModes[i].modes);
+}
+
+void restoreTerminalNow() {
+  if (!restoreArmed) return;
+  restoreArmed = 0;
+  std::size_t done = 0;
+  while (done < resetLength) {
+    const auto written = write(resetOutputFd, resetBytes.data() + done, resetLength - done);
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  putSavedModesBack(TCSANOW);
+}
+
+// The one way out for a signal that ends the program now: the terminal back, the default action
+// back, and the signal again, so the parent sees the program end by it.
+void endNowBy(int signal) {
+  restoreTerminalNow();
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
+// A fault the processor made at an instruction, which happens again when the handler returns.
+bool isRepeatingFault(int signal, const siginfo_t* info) {
+  const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+  return fault && info != nullptr && info->si_code > 0;
+}
+
+void onRecordedSignal(int signal) {
+  switch (signal) {
+    case SIGTSTP: suspendRequested = 1; break;
+    case SIGCONT: continued = 1; break;
+    case SIGWINCH: resized = 1; break;
+    default:
+      if (endSignalNumber == 0) endSignalNumber = signal;
+      break;
+  }
+  wake();
+}
+
+// A fault made by the program happens again on return and reaches the disposition found at start
+// (the default, or a sanitizer's handler that reports it); any other signal ends the program now.
+void onEndingSignal(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  if (isRepeatingFault(signal, info)) {
+    restoreTerminalNow();
+    sigaction(signal, &previousActions[signal], nullptr);
+  } else {
+    endNowBy(signal);
+  }
+  errno = savedErrno;
+}
+
+void restoreAtExit() { restoreTerminalNow(); }
+
+bool wasIgnored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+void install(int signal, const struct sigaction& action) {
+  if (rules.keepInheritedIgnores && wasIgnored(previousActions[signal])) return;
+  installed[signal] = sigaction(signal, &action, nullptr) == 0;
+}
+
+bool take(volatile std::sig_atomic_t& flag) {
+  const bool was = flag != 0;
+  flag = 0;
+  return was;
+}
+
+}  // namespace
+
+ProgramSignals::ProgramSignals(SignalRules signalRules) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create a pipe");
+  wakeRead = fds[0];
+  wakeWrite = fds[1];
+  rules = signalRules;
+  restoreArmed = 0;
+  savedCount = 0;
+  resetLength = 0;
+  endSignalNumber = 0;
+  suspendRequested = 0;
+  continued = 0;
+  resized = 0;
+  forEachHandledSignal([](int signal) {
+    installed[signal] = false;
+    sigaction(signal, nullptr, &previousActions[signal]);
+  });
+  installHandlers();
+  if (!exitHookInstalled) exitHookInstalled = std::atexit(restoreAtExit) == 0;
+}
+
+void ProgramSignals::installHandlers() {
+  // SA_RESTART keeps the reads and writes of the rest of the program whole; the wait for a key
+  // uses poll, which a signal ends anyway.
+  struct sigaction record {};
+  sigemptyset(&record.sa_mask);
+  record.sa_handler = onRecordedSignal;
+  record.sa_flags = SA_RESTART;
+  struct sigaction ending {};
+  sigemptyset(&ending.sa_mask);
+  ending.sa_sigaction = onEndingSignal;
+  ending.sa_flags = SA_SIGINFO | SA_RESTART;
+  for (const int signal : loopSignals) install(signal, record);
+  for (const int signal : crashSignals) install(signal, ending);
+  forEachEndSignal([&](int signal) { install(signal, rules.endAtOnce ? ending : record); });
+}
+
+ProgramSignals::~ProgramSignals() {
+  restoreArmed = 0;
+  forEachHandledSignal([](int signal) {
+    if (installed[signal]) sigaction(signal, &previousActions[signal], nullptr);
+    installed[signal] = false;
+  });
+  savedCount = 0;
+  close(wakeRead);
+  close(wakeWrite);
+  wakeRead = -1;
+  wakeWrite = -1;
+}
+
+void ProgramSignals::saveTerminalModes(int fd) {
+  if (savedCount == static_cast<int>(savedModes.size()) || savedTerminalModes(fd)) return;
+  termios modes{};
+  if (!isatty(fd) || tcgetattr(fd, &modes) != 0) return;
+  restoreArmed = 0;
+  savedModes[savedCount] = {fd, modes};
+  savedCount = savedCount + 1;
+}
+
+std::optional<termios> ProgramSignals::savedTerminalModes(int fd) const {
+  for (int i = 0; i < savedCount; ++i) {
+    if (savedModes[i].fd == fd) return savedModes[i].modes;
+  }
+  return std::nullopt;
+}
+
+void ProgramSignals::restoreTerminalModes(int when) const { putSavedModesBack(when); }
+
+void ProgramSignals::setResetSequence(int outputFd, const std::string& bytes) {
+  restoreArmed = 0;
+  resetOutputFd = outputFd;
+  resetLength = std::min(bytes.size(), resetBytes.size());
+  std::memcpy(resetBytes.data(), bytes.data(), resetLength);
+}
+
+void ProgramSignals::setActive(bool active) { restoreArmed = active ? 1 : 0; }
+
+int ProgramSignals::wakeFd() const { return wakeRead; }
+
+void ProgramSignals::drainWake() {
+  char buffer[64];
+  while (read(wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool ProgramSignals::takeSuspend() { return take(suspendRequested); }
+bool ProgramSignals::takeContinue() { return take(continued); }
+bool ProgramSignals::takeResize() { return take(resized); }
+
+void ProgramSignals::stopForJobControl(bool wholeJob) {
+  struct sigaction ours {};
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  kill(wholeJob ? 0 : getpid(), SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  suspendRequested = 0;
+}
+
+bool endSignalReceived() { return endSignalNumber != 0; }
+
+int endSignal() { return endSignalNumber; }
+
+void reraiseEndSignal() {
+  if (endSignalNumber != 0) endNowBy(endSignalNumber);
+}
+
+void ignoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+ChildStatusKept::ChildStatusKept() {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGCHLD, &standard, &previous_);
+}
+
+ChildStatusKept::~ChildStatusKept() { sigaction(SIGCHLD, &previous_, nullptr); }
+
+InterruptsLeftToChild::InterruptsLeftToChild() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &interrupt_);
+  sigaction(SIGQUIT, &ignore, &quit_);
+}
+
+InterruptsLeftToChild::~InterruptsLeftToChild() {
+  sigaction(SIGINT, &interrupt_, nullptr);
+  sigaction(SIGQUIT, &quit_, nullptr);
+}
+
+PipeSignalBlocked::PipeSignalBlocked() {
+  sigemptyset(&pipeSignal_);
+  sigaddset(&pipeSignal_, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+}
+
+PipeSignalBlocked::~PipeSignalBlocked() {
+  bool fromOutside = false;
+  siginfo_t info{};
+  const timespec noWait{};
+  while (sigtimedwait(&pipeSignal_, &info, &noWait) > 0) {
+    if (info.si_code != SI_USER || info.si_pid != getpid()) fromOutside = true;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  if (fromOutside) raise(SIGPIPE);
+}
+
+}  // namespace platform
