@@ -215,24 +215,79 @@ TEST(TypedTextToCp437, CharactersOfTheCodePageBecomeTheirBytes) {
   EXPECT_EQ(platform::typedTextToCp437("\xFF\xC3"), "\xFF\xC3");             // not UTF-8
 }
 
-void endChildWith(int terminal, int how) {
-  TerminalTeletype teletype(terminal, terminal, true);
-  if (how == SIGABRT) std::abort();
-  ::raise(how);
+struct Ending {
+  int signal;
+  bool ignoredByParent;  // the parent told the quiz to ignore it, as nohup does
+};
+
+void endChildWith(int terminal, Ending how) {
+  if (how.ignoredByParent) ::signal(how.signal, SIG_IGN);
+  {
+    TerminalTeletype teletype(terminal, terminal, true);
+    if (how.signal == SIGABRT) std::abort();
+    ::raise(how.signal);
+  }
   ::_exit(0);
 }
 
 TEST_F(TerminalTeletypeTest, SignalThatEndsTheProgramRestoresTheModesFirst) {
   const termios before = pty.modes();
-  for (int how : {SIGTERM, SIGHUP, SIGINT, SIGABRT}) {
+  const Ending endings[] = {{SIGTERM, false}, {SIGHUP, false},  {SIGINT, false},       {SIGQUIT, false},
+                            {SIGABRT, false}, {SIGUSR1, false}, {SIGALRM, false},      {SIGPIPE, false},
+                            {SIGTRAP, false}, {SIGBUS, false},  {SIGRTMIN + 3, false}, {SIGHUP, true}};
+  for (const Ending& how : endings) {
+    SCOPED_TRACE("signal " + std::to_string(how.signal) + (how.ignoredByParent ? " ignored" : ""));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) endChildWith(pty.slave(), how);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == how) << "signal " << how;
-    EXPECT_TRUE(sameModes(pty.modes(), before)) << "signal " << how;
+    if (how.ignoredByParent) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == how.signal);
+    }
+    EXPECT_TRUE(sameModes(pty.modes(), before));
   }
+}
+
+// Polls the modes of the terminal until they are as wanted or a few seconds have passed.
+bool modesBecome(const Pty& pty, bool raw) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (((pty.modes().c_lflag & ICANON) == 0) == raw) return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
+}
+
+TEST_F(TerminalTeletypeTest, StopFromOutsideGivesTheShellItsModesUntilContinued) {
+  const termios before = pty.modes();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A group of its own with its parent outside, so the stop is not discarded as it is for an
+    // orphaned group.
+    ::setpgid(0, 0);
+    bool taken = false;
+    {
+      TerminalTeletype teletype(pty.slave(), pty.slave(), true);
+      taken = teletype.waitAnyKey();
+    }
+    ::_exit(taken ? 0 : 1);
+  }
+  ASSERT_TRUE(modesBecome(pty, true));
+  ::kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(sameModes(pty.modes(), before)) << "the shell's modes while the quiz is stopped";
+  ::kill(child, SIGCONT);
+  EXPECT_TRUE(modesBecome(pty, true)) << "the quiz's modes again once continued";
+  pty.type("x");
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the key after the stop is taken";
+  EXPECT_TRUE(sameModes(pty.modes(), before));
 }
 
 }  // namespace
