@@ -63,6 +63,20 @@ void forEachHandledSignal(Visit visit) {
   forEachEndSignal(visit);
 }
 
+struct sigaction actionOf(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
+
+sigset_t setOf(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  return set;
+}
+
 void wake() {
   if (wakeWrite < 0) return;
   const int saved = errno;
@@ -91,13 +105,9 @@ void restoreTerminalNow() {
 // back, and the signal again, so the parent sees the program end by it.
 void endNowBy(int signal) {
   restoreTerminalNow();
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
+  const struct sigaction standard = actionOf(SIG_DFL);
   sigaction(signal, &standard, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
+  const sigset_t set = setOf(signal);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(signal);
 }
@@ -176,9 +186,7 @@ ProgramSignals::ProgramSignals(SignalRules signalRules) {
 void ProgramSignals::installHandlers() {
   // SA_RESTART keeps the reads and writes of the rest of the program whole; the wait for a key
   // uses poll, which a signal ends anyway.
-  struct sigaction record {};
-  sigemptyset(&record.sa_mask);
-  record.sa_handler = onRecordedSignal;
+  struct sigaction record = actionOf(onRecordedSignal);
   record.sa_flags = SA_RESTART;
   struct sigaction ending {};
   sigemptyset(&ending.sa_mask);
@@ -243,13 +251,9 @@ bool ProgramSignals::takeResize() { return take(resized); }
 
 void ProgramSignals::stopForJobControl(bool wholeJob) {
   struct sigaction ours {};
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
+  const struct sigaction standard = actionOf(SIG_DFL);
   sigaction(SIGTSTP, &standard, &ours);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
+  const sigset_t tstp = setOf(SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   kill(wholeJob ? 0 : getpid(), SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
@@ -265,25 +269,19 @@ void reraiseEndSignal() {
 }
 
 void ignoreBrokenPipes() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
+  const struct sigaction ignore = actionOf(SIG_IGN);
   sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 ChildStatusKept::ChildStatusKept() {
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
+  const struct sigaction standard = actionOf(SIG_DFL);
   sigaction(SIGCHLD, &standard, &previous_);
 }
 
 ChildStatusKept::~ChildStatusKept() { sigaction(SIGCHLD, &previous_, nullptr); }
 
 InterruptsLeftToChild::InterruptsLeftToChild() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
+  const struct sigaction ignore = actionOf(SIG_IGN);
   sigaction(SIGINT, &ignore, &interrupt_);
   sigaction(SIGQUIT, &ignore, &quit_);
 }
@@ -293,9 +291,7 @@ InterruptsLeftToChild::~InterruptsLeftToChild() {
   sigaction(SIGQUIT, &quit_, nullptr);
 }
 
-PipeSignalBlocked::PipeSignalBlocked() {
-  sigemptyset(&pipeSignal_);
-  sigaddset(&pipeSignal_, SIGPIPE);
+PipeSignalBlocked::PipeSignalBlocked() : pipeSignal_(setOf(SIGPIPE)) {
   pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
 }
 
