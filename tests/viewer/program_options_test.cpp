@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"LoneDashIsADocument", {"-", "--help"}, "-"},
         OptionCase{"EmptyWordIsADocument", {"", "A.TXT"}, ""},
         OptionCase{"BlinkStyles", {"--blink=terminal", "--blink=none", "X"}, "X", BlinkStyle::None},
+        OptionCase{"BlinkStyleAsTheNextWord", {"--blink", "none", "X"}, "X", BlinkStyle::None},
         OptionCase{"BrightBlink", {"--blink=bright"}, "START.TXT", BlinkStyle::BrightBackground},
         OptionCase{"Monochrome", {"--monochrome", "X"}, "X", BlinkStyle::Program, true},
         OptionCase{"LongHelp", {"--help"}, "START.TXT", BlinkStyle::Program, false, true},
@@ -75,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"ValueGivenToAFlag", {"--monochrome=yes"}, "unknown option '--monochrome=yes'"},
         WrongCase{"UnknownAfterAGoodOne", {"--help", "--bogus"}, "unknown option '--bogus'"},
         WrongCase{"UnknownBlinkStyle", {"--blink=fast"}, "unknown blink style 'fast'"},
+        WrongCase{"BlinkWithoutStyle", {"--blink"}, "option '--blink' needs a style"},
+        WrongCase{"UnknownLetterInACluster", {"-hx"}, "unknown option '-x'"},
         WrongCase{"EmptyBlinkStyle", {"--blink="}, "unknown blink style ''"},
         WrongCase{"ControlBytesStayForTheCallerToEscape", {"--\x1b]0;t\a"}, "unknown option '--\x1b]0;t\a'"}));
 
