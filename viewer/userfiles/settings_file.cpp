@@ -14,15 +14,6 @@ namespace {
 constexpr std::size_t ConfigReadLimit = 16 * 1024;
 constexpr int MonochromeMode = 7;
 
-void setDefaults(Settings& s) {
-  s.header = std::string(DefaultHeader);
-  s.exitPrompt = std::string(ProgramTitle) + s.header + std::string(ExitQuestion);
-  s.trackMode = 'N';
-  s.comPort = 0;
-  s.dialMethod = 'T';
-  s.delimiters = Delimiters{};
-}
-
 bool readStart(const std::string& path, std::string& bytes) {
   auto file = platform::InputFile::open(path);
   if (!file) return false;
@@ -39,7 +30,7 @@ bool readStart(const std::string& path, std::string& bytes) {
 }  // namespace
 
 void loadSettings(Viewer& viewer, UserFiles& files) {
-  setDefaults(viewer.settings);
+  viewer.settings = Settings{};
   std::string bytes;
   if (!readStart(viewer.configPath, bytes)) return;
   if (!applyConfig(bytes, viewer.settings, viewer.screen().attrs,
