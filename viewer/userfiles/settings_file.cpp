@@ -4,6 +4,7 @@
 
 #include "platform/system/input_file.h"
 #include "platform/system/replace_file.h"
+#include "platform/terminal/text_mode.h"
 #include "viewer/userfiles/config_file.h"
 #include "viewer/userfiles/track_file.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 // Fifteen lines of at most 256 characters and a line end each lie well inside this.
 constexpr std::size_t ConfigReadLimit = 16 * 1024;
-constexpr int MonochromeMode = 7;
 
 bool readStart(const std::string& path, std::string& bytes) {
   auto file = platform::InputFile::open(path);
@@ -34,7 +34,7 @@ void loadSettings(Viewer& viewer, UserFiles& files) {
   std::string bytes;
   if (!readStart(viewer.configPath, bytes)) return;
   if (!applyConfig(bytes, viewer.settings, viewer.screen().attrs,
-                   viewer.startVideoMode == MonochromeMode)) {
+                   viewer.startVideoMode == platform::MonochromeTextMode)) {
     return;
   }
   openTrackFile(viewer, files);
