@@ -9,17 +9,13 @@
 #include <string_view>
 
 #include "examiner/arguments.h"
+#include "examiner/command_line.h"
 #include "examiner/question_reader.h"
 #include "examiner/quiz_run.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/teletype.h"
 
 namespace {
-
-constexpr std::string_view Usage =
-    "Usage: examiner [QUESTIONS [RESULTS]]\n"
-    "Gives the ten-question quiz of the question file QUESTIONS and writes the results to the\n"
-    "file RESULTS (replacing it). examgo starts it as: examiner quest.dat qresult\n";
 
 examiner::QuizDate today() {
   const std::time_t now = std::time(nullptr);
@@ -33,14 +29,26 @@ bool localeIsUtf8() {
   return codeset == "UTF-8" || codeset == "utf8";
 }
 
+// Answers --help or --version standing alone; false when the command line is the quiz's.
+bool answeredAlone(int argc, char** argv) {
+  try {
+    using examiner::QuizRequest;
+    switch (examiner::quizRequest({argv + 1, argv + argc})) {
+      case QuizRequest::ShowHelp: std::fputs(examiner::QuizUsage.data(), stdout); return true;
+      case QuizRequest::ShowVersion: std::fputs(examiner::quizVersionText().c_str(), stdout); return true;
+      case QuizRequest::RunQuiz: return false;
+    }
+  } catch (...) {
+    // Out of memory: the quiz's own run will meet it and end with 0 as it must.
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "--version")) {
-    std::fputs(std::string_view(argv[1]) == "--help" ? Usage.data() : "examiner 0.1.0\n", stdout);
-    return 0;
-  }
+  if (answeredAlone(argc, argv)) return 0;
   // A terminal or pipe that has gone away must not end the quiz before its results are written.
   platform::ignoreBrokenPipes();
   try {

@@ -18,7 +18,7 @@ namespace {
 
 int runOnTerminal(const viewer::ProgramOptions& options) {
   platform::VideoMode mode = platform::checkVideoMode();
-  if (mode.mode == 0) {
+  if (mode.mode == platform::NoTextMode) {
     platform::reportRefusal(mode, "viewer");
     return 1;
   }

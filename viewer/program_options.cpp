@@ -1,37 +1,46 @@
 #include "viewer/program_options.h"
 
+#include "platform/system/option_scanner.h"
+
 namespace viewer {
+namespace {
+
+enum Code { Help = 'h', Version = 256, Monochrome, Blink };
+
+constexpr option longOptions[] = {
+    {"help", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
+    {"monochrome", no_argument, nullptr, Monochrome},
+    {"blink", required_argument, nullptr, Blink},
+    {},
+};
+
+}  // namespace
 
 ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
+  using platform::OptionScanner;
+  OptionScanner scanner(arguments, platform::OperandOrder::OptionsFirst, "h", longOptions);
   ProgramOptions options;
-  bool haveDocument = false;
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (haveDocument) continue;
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      if (argument == "--help" || argument == "-h") {
-        options.showHelp = true;
-      } else if (argument == "--version") {
-        options.showVersion = true;
-      } else if (argument == "--monochrome") {
-        options.monochrome = true;
-      } else if (argument.rfind("--blink=", 0) == 0) {
-        const auto style = platform::blinkStyleFromName(argument.substr(8));
-        if (!style) return {std::nullopt, "unknown blink style '" + argument.substr(8) + "'"};
+  for (int code = scanner.next(); code != OptionScanner::End; code = scanner.next()) {
+    switch (code) {
+      case Help: options.showHelp = true; break;
+      case Version: options.showVersion = true; break;
+      case Monochrome: options.monochrome = true; break;
+      case Blink: {
+        const auto style = platform::blinkStyleFromName(scanner.value());
+        if (!style) return {std::nullopt, "unknown blink style '" + scanner.value() + "'"};
         options.blink = *style;
-      } else {
-        return {std::nullopt, "unknown option '" + argument + "'"};
+        break;
       }
-    } else {
-      options.document = argument;
-      haveDocument = true;
+      case OptionScanner::MissingValue:
+        return {std::nullopt, "option '" + scanner.refusedOption() + "' needs a style"};
+      default: return {std::nullopt, "unknown option '" + scanner.refusedOption() + "'"};
     }
   }
+  const std::vector<std::string> operands = scanner.operands();
+  if (!operands.empty()) options.document = operands.front();
   return {options, {}};
 }
-
 std::string usageText(const std::string& program) {
   return "Usage: " + program + " [OPTION]... [DOCUMENT]\n"
          "Reads a set of linked plain text documents, starting with DOCUMENT (START.TXT when none\n"

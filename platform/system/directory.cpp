@@ -1,7 +1,6 @@
 #include "platform/system/directory.h"
 
 #include <mntent.h>
-#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -69,11 +68,6 @@ std::string mountedFileSystemType(const std::string& path, const std::string& mo
 std::string currentDirectory() {
   std::unique_ptr<char, decltype(&::free)> path(::getcwd(nullptr, 0), ::free);
   return path ? std::string(path.get()) : std::string();
-}
-
-bool isDirectory(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool changeDirectory(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }

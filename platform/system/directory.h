@@ -9,7 +9,6 @@ namespace platform {
 std::string currentDirectory();
 // Makes path the working directory; false when it is not a directory that can be entered.
 bool changeDirectory(const std::string& path);
-bool isDirectory(const std::string& path);
 // 1 when path lies on a network file system (NFS, SMB/CIFS, a network FUSE mount), 0 when local,
 // -1 when it cannot be told.
 int isRemoteFileSystem(const std::string& path);

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/terminal/text_mode.h"
 
-inline constexpr int ColourTextMode = 3;
-inline constexpr int MonochromeTextMode = 7;
+namespace platform {
 
 // What start-up finds out about its display.
 struct DisplayFacts {
@@ -25,7 +24,7 @@ struct DisplayFacts {
 };
 
 struct VideoMode {
-  int mode = 0;               // ColourTextMode, MonochromeTextMode, or 0 when refused
+  int mode = NoTextMode;      // ColourTextMode, MonochromeTextMode, or NoTextMode when refused
   std::string terminalType;   // the entry to open curses with
   std::string refusal;        // why the display was refused
 };

@@ -23,7 +23,8 @@ std::ostream& operator<<(std::ostream& out, const Line& line) {
   return out << "{\"" << shown << "\", " << line.length << "}";
 }
 
-// Feeds the bytes in pieces of chunk bytes, so that every boundary case of the buffer is met.
+// Feeds the bytes in pieces of chunk bytes, so that every boundary case of the buffer is met, and
+// keeps the lines as a glossary entry keeps them.
 std::vector<Line> readAll(const std::string& bytes, std::size_t chunk = 1 << 20, int width = WrapWidth) {
   std::size_t at = 0;
   LineReader reader(
@@ -34,11 +35,13 @@ std::vector<Line> readAll(const std::string& bytes, std::size_t chunk = 1 << 20,
         return static_cast<std::ptrdiff_t>(n);
       },
       width);
+  LineStore store;
+  std::string_view line;
+  while (reader.next(line)) store.append(line);
   std::vector<Line> lines;
-  char out[WrapWidth + 3];
-  int length = 0;
-  int stored = 0;
-  while (reader.next(out, length, stored)) lines.push_back({std::string(out, static_cast<std::size_t>(stored)), length});
+  for (std::int32_t i = 0; i < store.count(); ++i) {
+    lines.push_back({std::string(store.line(i).text), store.line(i).length});
+  }
   return lines;
 }
 
@@ -113,11 +116,10 @@ TEST(LineReader, ReportsASourceError) {
     }
     return -1;
   });
-  char out[WrapWidth + 3];
-  int length = 0;
-  int stored = 0;
-  EXPECT_TRUE(reader.next(out, length, stored));
-  EXPECT_FALSE(reader.next(out, length, stored));
+  std::string_view line;
+  EXPECT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "ok\r\n");
+  EXPECT_FALSE(reader.next(line));
   EXPECT_TRUE(reader.failed());
 }
 

@@ -37,22 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   viewer::readTextLines(sourceOf(data, size, piece), store, size);
 
   viewer::LineReader reader(sourceOf(data, size, 1 + piece / 3));
-  char out[viewer::MaxStoredBytes];
-  int length = 0;
-  int stored = 0;
+  std::string_view read;
   std::int32_t index = 0;
-  while (reader.next(out, length, stored)) {
+  while (reader.next(read)) {
     check(index < store.count());
     const viewer::TextLine line = store.line(index);
-    check(line.length == length && line.stored == stored);
-    check(std::memcmp(line.text.data(), out, static_cast<std::size_t>(stored)) == 0);
-    check(length >= 0 && length <= viewer::WrapWidth && stored - length >= 0 && stored - length <= 2);
-    for (int c = 0; c < length; ++c) check(out[c] != '\r' && out[c] != '\n' && out[c] != '\t');
+    check(line.text == read);
+    check(line.length >= 0 && line.length <= viewer::WrapWidth && line.stored - line.length <= 2);
+    for (int c = 0; c < line.length; ++c) check(read[c] != '\r' && read[c] != '\n' && read[c] != '\t');
     ++index;
   }
   check(index == store.count());
 
   viewer::LineReader narrow(sourceOf(data, size, piece), width);
-  while (narrow.next(out, length, stored)) check(length <= width && stored <= width + 2);
+  viewer::LineStore narrowLines;
+  while (narrow.next(read)) {
+    check(read.size() <= static_cast<std::size_t>(width) + 2);
+    narrowLines.append(read);
+    check(narrowLines.line(narrowLines.count() - 1).length <= width);
+  }
   return 0;
 }

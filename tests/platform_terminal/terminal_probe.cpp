@@ -118,7 +118,8 @@ int run(const ProbeOptions& options, const platform::ScreenImage& start, int mod
   platform::ScreenImage image = start;
   terminal.refreshRows(image, 0, platform::ScreenRows);
   if (options.cursor) terminal.setCursorShape(*options.cursor);
-  logLine(options, "mode " + std::to_string(terminal.usesColour() ? 3 : 7));
+  const int shownMode = terminal.usesColour() ? platform::ColourTextMode : platform::MonochromeTextMode;
+  logLine(options, "mode " + std::to_string(shownMode));
   while (true) {
     const int code = terminal.readKey();
     if (code == 0) break;
@@ -156,13 +157,14 @@ int main(int argc, char** argv) {
   if (!options->pidFile.empty()) std::ofstream(options->pidFile) << getpid() << '\n';
 
   const platform::VideoMode display = platform::checkVideoMode();
-  if (display.mode == 0) {
+  if (display.mode == platform::NoTextMode) {
     platform::reportRefusal(display, "terminal_probe");
     return 1;
   }
   int mode = display.mode;
-  if (options->mode == "3") mode = platform::ColourTextMode;
-  if (options->mode == "7") mode = platform::MonochromeTextMode;
+  for (const int named : {platform::ColourTextMode, platform::MonochromeTextMode}) {
+    if (options->mode == std::to_string(named)) mode = named;
+  }
   int status = 0;
   try {
     status = run(*options, image, mode, display.terminalType);

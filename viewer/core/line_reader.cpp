@@ -237,16 +237,6 @@ bool LineReader::next(std::string_view& line) {
   position_ += cut.consumed;
   if (cut.endOfText) return false;
   line = std::string_view(text, static_cast<std::size_t>(cut.stored));
-  lastLength_ = cut.length;
-  return true;
-}
-
-bool LineReader::next(char* out, int& length, int& stored) {
-  std::string_view line;
-  if (!next(line)) return false;
-  std::memcpy(out, line.data(), line.size());
-  length = lastLength_;
-  stored = static_cast<int>(line.size());
   return true;
 }
 

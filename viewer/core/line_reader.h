@@ -52,8 +52,6 @@ class LineReader {
   // The next display line's stored bytes (its characters, then its line end), valid until the
   // next call. Returns false when the text has no more lines.
   bool next(std::string_view& line);
-  // The same, written into out (room for width + 2 bytes), with its length and stored counts.
-  bool next(char* out, int& length, int& stored);
   // True when the source reported an error; the lines read so far stand.
   bool failed() const { return failed_; }
 
@@ -65,7 +63,6 @@ class LineReader {
   std::size_t chunk_;
   std::vector<char> buffer_;
   std::array<char, MaxStoredBytes> expansion_{};
-  int lastLength_ = 0;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

@@ -1,9 +1,11 @@
-// The reader's settings: what CONFIG.ND holds, with the built-in defaults. The display attributes
-// themselves live in the screen (DisplayAttributes); `colours` mirrors them for the file.
+// The reader's settings: what CONFIG.ND holds, with the built-in defaults, which are these and
+// nowhere else. The display attributes themselves live in the screen (DisplayAttributes);
+// `colours` mirrors them for the file.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "viewer/core/links.h"
 
@@ -14,10 +16,17 @@ inline constexpr std::string_view ProgramTitle = "Pagewalk - ";
 inline constexpr std::string_view DefaultHeader = "Plain text, linked";
 inline constexpr std::string_view ExitQuestion = " - Exit (Y/N)";
 
+// Text, highlight and status: background then foreground each.
+inline constexpr std::size_t ColourCount = 6;
+
+// The exit question's text for a header.
+inline std::string exitPromptFor(std::string_view header) {
+  return std::string(ProgramTitle) + std::string(header) + std::string(ExitQuestion);
+}
+
 struct Settings {
   std::string header{DefaultHeader};
-  std::string exitPrompt = std::string(ProgramTitle) + std::string(DefaultHeader) +
-                           std::string(ExitQuestion);
+  std::string exitPrompt = exitPromptFor(DefaultHeader);
   std::string editor;
   char trackMode = 'N';
   int comPort = 0;
@@ -26,8 +35,7 @@ struct Settings {
   Delimiters delimiters;
   std::string overlayParameter;
   bool overlayOn = false;
-  // Text, highlight and status: background then foreground each.
-  std::array<int, 6> colours{};
+  std::array<int, ColourCount> colours{};
 };
 
 }  // namespace viewer

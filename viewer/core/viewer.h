@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/text_mode.h"
 #include "viewer/console/messages.h"
 #include "viewer/core/document.h"
 #include "viewer/core/history.h"
@@ -43,7 +44,7 @@ struct Viewer {
   std::string trackPath;
   std::string configPath;
   std::string bookmarkPath;
-  int startVideoMode = 3;
+  int startVideoMode = platform::ColourTextMode;  // or MonochromeTextMode
 
   Hooks hooks;
 

@@ -25,6 +25,10 @@ constexpr std::array<std::string_view, 15> labels = {
     "Status Foreground",
 };
 
+// Lines 1 to 9 hold the texts and characters, the colour numbers follow.
+constexpr int LinesBeforeColours = 9;
+static_assert(labels.size() == LinesBeforeColours + ColourCount);
+
 constexpr std::size_t HeaderLimit = 40;
 constexpr std::size_t EditorLimit = 71;
 constexpr std::size_t AreaCodeLimit = 9;
@@ -41,7 +45,7 @@ std::string_view valueOf(std::string_view line, std::size_t limit = std::string_
 void applyLine(int number, std::string_view line, Settings& s) {
   if (number == 1) {
     s.header = hasValue(line) ? std::string(valueOf(line, HeaderLimit)) : std::string(DefaultHeader);
-    s.exitPrompt = std::string(ProgramTitle) + s.header + std::string(ExitQuestion);
+    s.exitPrompt = exitPromptFor(s.header);
     return;
   }
   if (!hasValue(line)) return;
@@ -78,7 +82,12 @@ std::string lineValue(std::string_view value, std::size_t limit) {
   return std::string(value.substr(0, value.find_first_of(std::string_view("\r\n\0\x1a", 4))));
 }
 
-bool monochromeLook(std::uint8_t attr) { return attr == 0x01 || attr == 0x07 || attr == 0x70; }
+// The attributes a monochrome display can tell apart.
+constexpr std::uint8_t UnderlineLook = 0x01;
+constexpr std::uint8_t NormalLook = 0x07;
+constexpr std::uint8_t ReverseLook = 0x70;
+
+bool monochromeLook(std::uint8_t attr) { return attr == UnderlineLook || attr == NormalLook || attr == ReverseLook; }
 
 }  // namespace
 
@@ -142,7 +151,7 @@ std::uint8_t makeAttr(int b, int f, int h, int l) {
 bool applyConfig(std::string_view file, Settings& settings, DisplayAttributes& attrs, bool monochrome) {
   ConfigReader reader(file);
   std::string line;
-  for (int number = 1; number <= 9; ++number) {
+  for (int number = 1; number <= LinesBeforeColours; ++number) {
     if (reader.readConfigLine(line) < 0) return false;
     applyLine(number, line, settings);
   }
@@ -155,9 +164,9 @@ bool applyConfig(std::string_view file, Settings& settings, DisplayAttributes& a
   attrs.highlightAttr = makeAttr(c[2], c[3], 0, 7);
   attrs.statusAttr = makeAttr(c[4], c[5], 0, 7);
   if (monochrome) {
-    if (!monochromeLook(attrs.textAttr)) attrs.textAttr = 0x07;
-    if (!monochromeLook(attrs.highlightAttr)) attrs.highlightAttr = 0x70;
-    if (!monochromeLook(attrs.statusAttr)) attrs.statusAttr = 0x70;
+    if (!monochromeLook(attrs.textAttr)) attrs.textAttr = NormalLook;
+    if (!monochromeLook(attrs.highlightAttr)) attrs.highlightAttr = ReverseLook;
+    if (!monochromeLook(attrs.statusAttr)) attrs.statusAttr = ReverseLook;
   }
   return true;
 }
@@ -199,7 +208,8 @@ std::string formatConfig(Settings settings, const DisplayAttributes& attrs) {
 }
 
 std::string_view colourLabel(int item) {
-  return item >= 0 && item < 6 ? labels[9 + static_cast<std::size_t>(item)] : std::string_view{};
+  if (item < 0 || item >= static_cast<int>(ColourCount)) return {};
+  return labels[static_cast<std::size_t>(LinesBeforeColours + item)];
 }
 
 }  // namespace viewer

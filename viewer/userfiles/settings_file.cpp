@@ -4,6 +4,7 @@
 
 #include "platform/system/input_file.h"
 #include "platform/system/replace_file.h"
+#include "platform/terminal/text_mode.h"
 #include "viewer/userfiles/config_file.h"
 #include "viewer/userfiles/track_file.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 // Fifteen lines of at most 256 characters and a line end each lie well inside this.
 constexpr std::size_t ConfigReadLimit = 16 * 1024;
-constexpr int MonochromeMode = 7;
-
-void setDefaults(Settings& s) {
-  s.header = std::string(DefaultHeader);
-  s.exitPrompt = std::string(ProgramTitle) + s.header + std::string(ExitQuestion);
-  s.trackMode = 'N';
-  s.comPort = 0;
-  s.dialMethod = 'T';
-  s.delimiters = Delimiters{};
-}
 
 bool readStart(const std::string& path, std::string& bytes) {
   auto file = platform::InputFile::open(path);
@@ -39,11 +30,11 @@ bool readStart(const std::string& path, std::string& bytes) {
 }  // namespace
 
 void loadSettings(Viewer& viewer, UserFiles& files) {
-  setDefaults(viewer.settings);
+  viewer.settings = Settings{};
   std::string bytes;
   if (!readStart(viewer.configPath, bytes)) return;
   if (!applyConfig(bytes, viewer.settings, viewer.screen().attrs,
-                   viewer.startVideoMode == MonochromeMode)) {
+                   viewer.startVideoMode == platform::MonochromeTextMode)) {
     return;
   }
   openTrackFile(viewer, files);

@@ -14,7 +14,7 @@ constexpr int SampleRow = 2;
 constexpr int SampleColumn = 29;
 constexpr std::string_view SelectKeys = "\x18/\x19: ";
 constexpr std::string_view ColourKeys = "     Color: \x1a/\x1b/Spacebar     Other: Enter/ESC";
-constexpr int Items = 6;
+constexpr int Items = static_cast<int>(ColourCount);
 
 class ColourChooser {
  public:
@@ -99,7 +99,7 @@ class ColourChooser {
 
   Viewer& viewer_;
   Screen& screen_;
-  std::array<int, 6> colours_{};
+  std::array<int, ColourCount> colours_{};
   int item_ = 0;
 };
 
