@@ -19,6 +19,7 @@
 #include "platform/terminal/glyph_table.h"
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_wait_announcement.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace platform {
@@ -456,6 +457,7 @@ int CursesTerminal::readKey() {
   const bool blinks = rules_.blink == BlinkStyle::Program;
   nextBlink_ = std::chrono::steady_clock::now() + BlinkPeriod;
   int code = 0;
+  bool waitAnnounced = false;
   while (!endRequested()) {
     answerSignals();
     if (pending_.empty() && readEvent()) continue;
@@ -476,6 +478,10 @@ int CursesTerminal::readKey() {
         continue;
       }
       timeoutMs = static_cast<int>(left.count()) + 1;
+    }
+    if (!waitAnnounced) {
+      announceKeyWait();
+      waitAnnounced = true;
     }
     waitForInput(timeoutMs);
   }

@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/key_wait_announcement.h"
 
 namespace platform {
 namespace {
@@ -213,6 +214,7 @@ void TerminalTeletype::flush() {
 
 std::optional<std::string> TerminalTeletype::typedBytes(int timeoutMs) {
   flush();
+  if (timeoutMs < 0) announceKeyWait();  // no timeout: the keyboard waits for the next key
   pollfd ready{in_, POLLIN, 0};
   for (;;) {
     const int polled = ::poll(&ready, 1, timeoutMs);
