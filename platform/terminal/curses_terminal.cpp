@@ -20,6 +20,7 @@
 #include "platform/terminal/glyph_table.h"
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_wait_announcement.h"
 
 namespace platform {
 namespace {
@@ -458,6 +459,7 @@ int CursesTerminal::readKey() {
   const bool blinks = rules_.blink == BlinkStyle::Program;
   nextBlink_ = std::chrono::steady_clock::now() + BlinkPeriod;
   int code = 0;
+  bool waitAnnounced = false;
   while (!endRequested()) {
     answerSignals();
     if (pending_.empty() && readEvent()) continue;
@@ -478,6 +480,10 @@ int CursesTerminal::readKey() {
         continue;
       }
       timeoutMs = static_cast<int>(left.count()) + 1;
+    }
+    if (!waitAnnounced) {
+      announceKeyWait();
+      waitAnnounced = true;
     }
     waitForInput(timeoutMs);
   }

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/key_wait_announcement.h"
 
 namespace platform {
 namespace {
@@ -159,6 +160,7 @@ void TerminalTeletype::flush() {
 
 std::optional<std::string> TerminalTeletype::typedBytes(int timeoutMs) {
   flush();
+  if (timeoutMs < 0) announceKeyWait();  // no timeout: the keyboard waits for the next key
   pollfd ready[2] = {{in_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
   for (;;) {
     const int polled = ::poll(ready, 2, timeoutMs);

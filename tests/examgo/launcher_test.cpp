@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <set>
 
-#include "tests/examgo/script_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
-using examgo_test::ScriptDir;
+using testing_support::ScratchDirectory;
+using testing_support::writeShellScript;
 using Paths = std::vector<std::string>;
 
 class RecordingRunner final : public platform::ProcessRunner {
@@ -76,11 +77,11 @@ TEST(LauncherInterpreter, ComspecUpToItsFirstSpaceThenShellThenBinSh) {
 // The built examgo, run in a directory of our own with a clean environment.
 class ExamgoProgram : public testing::Test {
  protected:
-  ExamgoProgram() : work(dir.subdirectory("work")), log(dir.file("log")) {}
+  ExamgoProgram() : work(dir.makeDirectory("work")), log(dir.file("log")) {}
 
   // A fake examiner at path that logs which copy ran, with what, and where.
   void fakeExaminer(const std::string& path, bool executable = true) const {
-    ScriptDir::writeScript(path, "echo \"$0 $* in $(pwd)\" >> \"$LOG\"\nexit 7", executable);
+    writeShellScript(path, "echo \"$0 $* in $(pwd)\" >> \"$LOG\"\nexit 7", executable);
   }
   // Runs examgo in work with the environment entries given; returns its exit status.
   int runExamgo(const std::string& environment) const {
@@ -89,15 +90,15 @@ class ExamgoProgram : public testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string logged() const { return examgo_test::readText(log); }
+  std::string logged() const { return dir.read("log"); }
 
-  ScriptDir dir;
+  ScratchDirectory dir;
   std::string work;
   std::string log;
 };
 
 TEST_F(ExamgoProgram, CopyInTheCurrentDirectoryWinsOverOneOnPath) {
-  const std::string bin = dir.subdirectory("bin");
+  const std::string bin = dir.makeDirectory("bin");
   fakeExaminer(bin + "/examiner");
   fakeExaminer(work + "/examiner");
   EXPECT_EQ(runExamgo("PATH='" + bin + "'"), 0);
@@ -105,9 +106,9 @@ TEST_F(ExamgoProgram, CopyInTheCurrentDirectoryWinsOverOneOnPath) {
 }
 
 TEST_F(ExamgoProgram, PathDirectoriesAreTriedInOrderPastCopiesThatCannotStart) {
-  const std::string first = dir.subdirectory("first");
-  const std::string second = dir.subdirectory("second");
-  const std::string third = dir.subdirectory("third");
+  const std::string first = dir.makeDirectory("first");
+  const std::string second = dir.makeDirectory("second");
+  const std::string third = dir.makeDirectory("third");
   fakeExaminer(first + "/examiner", false);
   fakeExaminer(second + "/examiner");
   fakeExaminer(third + "/examiner");
@@ -116,7 +117,7 @@ TEST_F(ExamgoProgram, PathDirectoriesAreTriedInOrderPastCopiesThatCannotStart) {
 }
 
 TEST_F(ExamgoProgram, RelativePathEntriesAreTakenFromTheCurrentDirectory) {
-  dir.subdirectory("work/tools");
+  dir.makeDirectory("work/tools");
   fakeExaminer(work + "/tools/examiner");
   EXPECT_EQ(runExamgo("PATH='/nonexistent:tools'"), 0);
   EXPECT_EQ(logged(), "tools/examiner quest.dat qresult in " + work + "\n");
@@ -124,21 +125,21 @@ TEST_F(ExamgoProgram, RelativePathEntriesAreTakenFromTheCurrentDirectory) {
 
 TEST_F(ExamgoProgram, FallsBackToTheCommandInterpreter) {
   const std::string interpreter = dir.file("interpreter");
-  ScriptDir::writeScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
+  writeShellScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
   EXPECT_EQ(runExamgo("PATH='/nonexistent' COMSPEC='" + interpreter + "'"), 0);
   EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
 }
 
 TEST_F(ExamgoProgram, ComspecIsCutAtItsFirstSpace) {
   const std::string interpreter = dir.file("interpreter");
-  ScriptDir::writeScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
+  writeShellScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
   EXPECT_EQ(runExamgo("PATH='/nonexistent' COMSPEC='" + interpreter + " /E:2048 /P'"), 0);
   EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
 }
 
 TEST_F(ExamgoProgram, WithoutPathTheInterpreterIsTheOnlyWayLeft) {
   const std::string interpreter = dir.file("interpreter");
-  ScriptDir::writeScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
+  writeShellScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
   EXPECT_EQ(runExamgo("SHELL='" + interpreter + "'"), 0);
   EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
 }

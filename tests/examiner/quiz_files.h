@@ -1,5 +1,5 @@
-// Files for the quiz's tests: a private temporary directory, whole-file reads and writes, a question
-// file built from its parts, and the results file written out by hand, byte for byte.
+// Files for the quiz's tests: whole-file reads and writes, a question file built from its parts, and
+// the results file written out by hand, byte for byte.
 #pragma once
 
 #include <array>
@@ -7,20 +7,6 @@
 #include <vector>
 
 namespace examiner_test {
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 void writeFile(const std::string& path, const std::string& bytes);
 // The whole file, or "<missing>" when it cannot be read.

@@ -9,6 +9,7 @@
 
 #include "tests/examiner/memory_teletype.h"
 #include "tests/examiner/quiz_files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class QuizRun : public testing::Test {
     return answers;
   }
 
-  examiner_test::TempDir dir;
+  testing_support::ScratchDirectory dir;
   MemoryTeletype screen;
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "tests/examiner/quiz_files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void writeRun(const std::string& path) {
 // Emptied where it stands, not removed and made again: from a directory the quiz may not write,
 // a removal fails and the old results would stay in the file.
 TEST(ResultsFile, AnEarlierRunIsReplacedInTheSameFile) {
-  examiner_test::TempDir dir;
+  testing_support::ScratchDirectory dir;
   const std::string path = dir.file("qresult");
   examiner_test::writeFile(path, std::string(500, 'o') + "\r\n");
   const int earlier = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,7 +41,7 @@ TEST(ResultsFile, AnEarlierRunIsReplacedInTheSameFile) {
 // examiner quest.dat /dev/null run as root once removed /dev/null: a link or a named pipe at the
 // name stands in for it here.
 TEST(ResultsFile, ALinkOrANamedPipeIsNeitherRemovedNorWritten) {
-  examiner_test::TempDir dir;
+  testing_support::ScratchDirectory dir;
   examiner_test::writeFile(dir.file("victim.txt"), "the victim's own text");
   const std::string link = dir.file("qresult");
   std::filesystem::create_symlink("victim.txt", link);

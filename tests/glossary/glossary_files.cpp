@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tests/support/dos_text.h"
+
 namespace glossary_test {
 namespace {
 
@@ -21,15 +23,6 @@ void putRecord(std::string& out, const Record& record) {
 }
 
 const std::string header = std::string("\x1a~G~L~O~S~G~E~N") + '\0';
-
-std::string dos(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -50,7 +43,7 @@ Files makeGlossary(const std::vector<Entry>& entries, int pageSize) {
   std::vector<Record> records;
   for (const Entry& entry : entries) {
     records.push_back({entry.key, static_cast<std::uint32_t>(files.text.size())});
-    files.text += dos(entry.text);
+    files.text += testing_support::dosText(entry.text);
   }
   files.index = indexBytes(records, pageSize);
   return files;

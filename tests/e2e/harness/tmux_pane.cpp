@@ -3,12 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -68,13 +66,14 @@ TmuxPane::TmuxPane(const PaneOptions& options)
   }
   args.insert(args.end(), {"new-session", "-d", "-s", Target, "-x", std::to_string(columns_), "-y",
                            std::to_string(rows_), "-c", options.directory});
-  // tmux runs a command of one word through the shell; "exec" keeps the pane's process the
-  // command itself, so that its pid and its exit status are the command's.
-  if (options.command.size() == 1) {
-    args.insert(args.end(), {"sh", "-c", "exec \"$0\"", options.command[0]});
-  } else {
-    args.insert(args.end(), options.command.begin(), options.command.end());
-  }
+  // tmux closes every descriptor but 0-2 in the pane, so a shell opens the key-wait pipe there;
+  // "exec" keeps the pane's process the command itself, so that its pid and its exit status are
+  // the command's.
+  args.insert(args.end(), {"sh", "-c",
+                           "exec 9>\"$0\" && PAGEWALK_KEY_WAIT_FD=9 && export PAGEWALK_KEY_WAIT_FD && "
+                           "exec \"$@\"",
+                           keyWaits_.path()});
+  args.insert(args.end(), options.command.begin(), options.command.end());
   tmux(args);
   socketPath_ = format("#{socket_path}");
 }
@@ -100,17 +99,22 @@ std::string TmuxPane::tmux(const std::vector<std::string>& arguments) const {
   return result.output;
 }
 
+void TmuxPane::noteInput() { keyWaitsBeforeInput_ = keyWaits_.announcements().size(); }
+
 void TmuxPane::sendKeys(const std::vector<std::string>& names) {
+  noteInput();
   std::vector<std::string> args = {"send-keys", "-t", Target};
   args.insert(args.end(), names.begin(), names.end());
   tmux(args);
 }
 
 void TmuxPane::sendText(std::string_view text) {
+  noteInput();
   tmux({"send-keys", "-t", Target, "-l", std::string(text)});
 }
 
 void TmuxPane::sendBytes(std::string_view bytes) {
+  noteInput();
   std::vector<std::string> args = {"send-keys", "-t", Target, "-H"};
   for (const char byte : bytes) args.push_back(hexByte(static_cast<unsigned char>(byte)));
   tmux(args);
@@ -185,56 +189,14 @@ std::optional<ExitStatus> TmuxPane::waitForExit(std::chrono::milliseconds timeou
 
 int TmuxPane::pid() const { return std::stoi(format("#{pane_pid}")); }
 
-namespace {
-
-std::string readProcFile(int pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  std::string text;
-  std::getline(in, text, '\0');
-  return text;
-}
-
-// The parent's pid and the state letter of a process, from /proc/PID/stat.
-std::pair<int, char> parentAndState(int pid) {
-  const std::string stat = readProcFile(pid, "stat");
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos || close + 4 >= stat.size()) return {0, '?'};
-  std::istringstream rest(stat.substr(close + 2));
-  char state = '?';
-  int parent = 0;
-  rest >> state >> parent;
-  return {parent, state};
-}
-
-bool descendsFrom(int pid, int ancestor) {
-  for (int step = 0; step < 64 && pid > 1; ++step) {
-    if (pid == ancestor) return true;
-    pid = parentAndState(pid).first;
-  }
-  return pid == ancestor;
-}
-
-}  // namespace
-
-bool TmuxPane::waitUntilWaitingForKeys(std::string_view program, std::chrono::milliseconds timeout) const {
-  const int root = pid();
+// A key wait announced before the last input may have ended with that input, so only a newer
+// one tells that the program waits now.
+bool TmuxPane::waitUntilWaitingForKeys(std::string_view program, std::chrono::milliseconds timeout) {
   return waitUntil(
       [&] {
-        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-          const std::string name = entry.path().filename().string();
-          if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-          const int candidate = std::stoi(name);
-          std::string comm = readProcFile(candidate, "comm");
-          while (!comm.empty() && comm.back() == '\n') comm.pop_back();
-          if (comm != program || !descendsFrom(candidate, root)) continue;
-          const std::string wchan = readProcFile(candidate, "wchan");
-          if (parentAndState(candidate).second == 'S' &&
-              (wchan.find("poll") != std::string::npos || wchan.find("select") != std::string::npos ||
-               wchan.find("tty_read") != std::string::npos)) {
-            return true;
-          }
-        }
-        return false;
+        const std::vector<std::string>& waits = keyWaits_.announcements();
+        return std::find(waits.begin() + static_cast<std::ptrdiff_t>(keyWaitsBeforeInput_), waits.end(),
+                         program) != waits.end();
       },
       timeout);
 }

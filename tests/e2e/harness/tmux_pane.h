@@ -12,7 +12,8 @@
 //
 // The server: escape-time 0, no status line, remain-on-exit on (so the exit status can be read).
 // The pane: the given command in the given directory, LANG=C.UTF-8 (LC_ALL and LC_CTYPE removed),
-// TERM=tmux-256color unless `term` says otherwise, plus `environment`.
+// TERM=tmux-256color unless `term` says otherwise, plus `environment`; descriptor 9 is the pane's
+// key-wait pipe, named by PAGEWALK_KEY_WAIT_FD for the command and everything it starts.
 // Every wait polls the pane until its condition holds or the timeout (20 s by default) passes and
 // returns false then; nothing sleeps a fixed time. A failing tmux command throws runtime_error.
 // The destructor kills the server and with it anything still running in the pane.
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/harness/key_wait_pipe.h"
 #include "tests/e2e/harness/pane_screen.h"
 
 namespace e2e {
@@ -84,11 +86,11 @@ class TmuxPane {
   std::string format(std::string_view text) const;
   // The process id of the command.
   int pid() const;
-  // Waits until a process named program (the pane's command or one it started) sleeps waiting for
-  // input from the terminal. A program that drops the keys typed while it was busy reads a key
-  // sent after this as a fresh one.
+  // Waits until program (the pane's command or one it started) has started to wait for a key since
+  // the last keys, text or bytes were sent, or since it started when none were. A program that
+  // drops the keys typed while it was busy reads a key sent after this as a fresh one.
   bool waitUntilWaitingForKeys(std::string_view program,
-                               std::chrono::milliseconds timeout = DefaultTimeout) const;
+                               std::chrono::milliseconds timeout = DefaultTimeout);
   // Makes the window columns x rows, as a person dragging its edge would.
   void resize(int columns, int rows);
   // Runs any tmux command on this pane's server and returns what it printed.
@@ -99,7 +101,11 @@ class TmuxPane {
 
  private:
   std::optional<ExitStatus> exitStatus() const;
+  // Marks the key waits announced so far as older than the input about to be sent.
+  void noteInput();
 
+  KeyWaitPipe keyWaits_;
+  std::size_t keyWaitsBeforeInput_ = 0;
   std::string socket_;
   std::string socketPath_;
   int columns_;

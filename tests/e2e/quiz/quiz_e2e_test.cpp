@@ -179,6 +179,21 @@ TEST_F(QuizInTerminal, KeysTypedAheadAreAnsweredInTurnAndOtherKeysAreNoText) {
   EXPECT_EQ(dir.read("qresult"), examiner_test::resultsHeading("Test quiz", today()));
 }
 
+TEST_F(QuizInTerminal, TellsEachTimeItStartsToWaitForAKey) {
+  dir.write("quest.dat", QuizParts().file());
+  auto pane = startExaminer();
+  ASSERT_TRUE(pane->waitUntilWaitingForKeys("examiner")) << "at the introduction";
+  EXPECT_TRUE(rowIs(*pane, 22, "Intro 21")) << pane->capture().dump();
+  pane->sendKeys({"Space"});
+  ASSERT_TRUE(pane->waitUntilWaitingForKeys("examiner")) << "at the answer";
+  EXPECT_TRUE(rowIs(*pane, 12, Prompt)) << pane->capture().dump();
+  pane->sendText("3");
+  ASSERT_TRUE(pane->waitUntilWaitingForKeys("examiner")) << "in the middle of the answer";
+  EXPECT_TRUE(rowIs(*pane, 12, Prompt + " 3")) << pane->capture().dump();
+  pane->sendKeys({"C-c"});
+  EXPECT_EQ(waitForEnd(), 0);
+}
+
 TEST_F(QuizInTerminal, ANamedPipeIsNoQuestionFileAndDoesNotHang) {
   // Opening a pipe without a writer would wait for one; the quiz refuses the pipe at once and
   // goes on with empty pages, as for a missing file.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/examgo/script_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ TEST(SearchCandidates, NameWithASlashIsNotSearchedFor) {
 }
 
 TEST(FindOnPath, SkipsWhatIsNotAnExecutableFile) {
-  examgo_test::ScriptDir dir;
-  const std::string first = dir.subdirectory("first");
-  const std::string second = dir.subdirectory("second");
-  const std::string third = dir.subdirectory("third");
-  examgo_test::ScriptDir::writeScript(first + "/tool", "exit 0", false);  // not executable
-  dir.subdirectory("second/tool");                                       // a directory
-  examgo_test::ScriptDir::writeScript(third + "/tool", "exit 0");
+  testing_support::ScratchDirectory dir;
+  const std::string first = dir.makeDirectory("first");
+  const std::string second = dir.makeDirectory("second");
+  const std::string third = dir.makeDirectory("third");
+  testing_support::writeShellScript(first + "/tool", "exit 0", false);  // not executable
+  dir.makeDirectory("second/tool");                                       // a directory
+  testing_support::writeShellScript(third + "/tool", "exit 0");
   const std::string path = "/nonexistent:" + first + ":" + second + ":" + third;
   EXPECT_EQ(platform::findOnPath("tool", path, ""), std::optional<std::string>(third + "/tool"));
   EXPECT_EQ(platform::findOnPath("missing", path, ""), std::nullopt);

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "tests/examgo/script_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -21,15 +21,15 @@ TEST(RunProgram, GivesTheExitStatusOrOneHundredTwentyEightPlusTheSignal) {
 }
 
 TEST(RunProgram, PassesTheArgumentsAsGiven) {
-  examgo_test::ScriptDir dir;
+  testing_support::ScratchDirectory dir;
   const std::string log = dir.file("log");
   EXPECT_EQ(runProgram("/bin/sh", {"name0", "-c", "printf '%s|' \"$0\" \"$@\" > \"$0\"", log, "a b", ""}), 0);
-  EXPECT_EQ(examgo_test::readText(log), log + "|a b||");
+  EXPECT_EQ(dir.read("log"), log + "|a b||");
 }
 
 TEST(RunProgram, TellsWhatCouldNotBeStarted) {
-  examgo_test::ScriptDir dir;
-  examgo_test::ScriptDir::writeScript(dir.file("plain"), "exit 0", false);
+  testing_support::ScratchDirectory dir;
+  testing_support::writeShellScript(dir.file("plain"), "exit 0", false);
   EXPECT_EQ(runProgram(dir.file("missing"), {"missing"}), CouldNotStart);
   EXPECT_EQ(runProgram(dir.file("plain"), {"plain"}), CouldNotStart);
   EXPECT_EQ(runProgram(dir.path(), {"dir"}), CouldNotStart);
@@ -47,17 +47,17 @@ TEST(RunProgram, InterruptMeantForTheChildDoesNotEndTheCaller) {
 }
 
 TEST(RunCommandLine, RunsTheLineWithDashC) {
-  examgo_test::ScriptDir dir;
+  testing_support::ScratchDirectory dir;
   const std::string log = dir.file("log");
-  examgo_test::ScriptDir::writeScript(dir.file("interp"), "printf '%s|' \"$@\" > " + log);
+  testing_support::writeShellScript(dir.file("interp"), "printf '%s|' \"$@\" > " + log);
   EXPECT_EQ(platform::runCommandLine(dir.file("interp"), "examiner  quest.dat qresult"), 0);
-  EXPECT_EQ(examgo_test::readText(log), "-c|examiner  quest.dat qresult|");
+  EXPECT_EQ(dir.read("log"), "-c|examiner  quest.dat qresult|");
   EXPECT_EQ(platform::runCommandLine("sh", "exit 5"), 5);
 }
 
 TEST(RunCommandLine, NeverTakesTheInterpreterFromTheCurrentDirectory) {
-  examgo_test::ScriptDir dir;
-  examgo_test::ScriptDir::writeScript(dir.file("localsh"), "exit 0");
+  testing_support::ScratchDirectory dir;
+  testing_support::writeShellScript(dir.file("localsh"), "exit 0");
   const std::string previous = std::getenv("PATH") ? std::getenv("PATH") : "";
   char* cwd = ::getcwd(nullptr, 0);
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
