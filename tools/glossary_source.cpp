@@ -1,5 +1,6 @@
 #include "tools/glossary_source.h"
 
+#include "platform/system/ascii_case.h"
 #include "viewer/glossary/index_format.h"
 
 namespace tools {
@@ -33,7 +34,7 @@ std::string keyOfHeadword(std::string_view line) {
     key.resize(format::MaxKeyLength);
     trim();
   }
-  format::upperKey(key);
+  platform::makeAsciiUpper(key);
   return key;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/system/ascii_case.h"
+
 namespace viewer {
 namespace {
 
@@ -110,8 +112,7 @@ int askKey(Console& console, std::string_view text, char defaultKey) {
   screen.refreshRows(StatusRow, 1);
   screen.restoreCursor();
   if (pressed == key::Enter) return static_cast<unsigned char>(defaultKey);
-  if (pressed >= 'a' && pressed <= 'z') return pressed - 32;
-  return pressed;
+  return platform::asciiUpper(pressed);
 }
 
 }  // namespace viewer

@@ -6,6 +6,8 @@
 #include <new>
 #include <span>
 
+#include "platform/system/ascii_case.h"
+
 namespace viewer::glossary {
 namespace {
 
@@ -145,7 +147,8 @@ MessageId GlossaryIndex::loadRun(std::int32_t first) {
 MessageId GlossaryIndex::findKey(std::string& word, FoundKey& found) {
   // Words are NUL-terminated as the keys are.
   if (const std::size_t nul = word.find('\0'); nul != std::string::npos) word.resize(nul);
-  upperKey(word);
+  // Keys and looked-up words compare with only a to z turned into A to Z.
+  platform::makeAsciiUpper(word);
 
   const Search inDirectory = searchKeys(word, pageCount_, [this](int i) { return directoryKey(i); });
   const int exactPage = inDirectory.equal;

@@ -41,12 +41,6 @@ constexpr std::size_t recordsStart(std::size_t pageCount) {
   return DirectoryOffset + RecordBytes * pageCount + HeaderBytes;
 }
 
-// Keys and looked-up words compare with only a to z turned into A to Z.
-inline char upperKeyChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline void upperKey(std::string& text) {
-  for (char& c : text) c = upperKeyChar(c);
-}
-
 inline std::uint16_t readU16(const char* p) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
                                     static_cast<unsigned char>(p[1]) << 8);

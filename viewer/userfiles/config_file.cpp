@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/system/ascii_case.h"
+
 namespace viewer {
 namespace {
 
@@ -34,7 +36,6 @@ constexpr std::size_t EditorLimit = 71;
 constexpr std::size_t AreaCodeLimit = 9;
 constexpr std::size_t OverlayLimit = 79;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool hasValue(std::string_view line) { return line.size() > static_cast<std::size_t>(LabelWidth); }
@@ -56,9 +57,11 @@ void applyLine(int number, std::string_view line, Settings& s) {
     case 4:
       if (first == '1' || first == '2') s.comPort = first - '1';
       break;
-    case 5:
-      if (upper(first) == 'T' || upper(first) == 'P') s.dialMethod = upper(first);
+    case 5: {
+      const char method = platform::asciiUpper(first);
+      if (method == 'T' || method == 'P') s.dialMethod = method;
       break;
+    }
     case 6: s.areaCode = std::string(valueOf(line, AreaCodeLimit)); break;
     case 7: s.delimiters.leading = first; break;
     case 8: s.delimiters.trailing = first; break;
