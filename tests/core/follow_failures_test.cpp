@@ -18,7 +18,7 @@ class FollowFailureTest : public ViewerTest {
   std::string place() const {
     const Document& d = viewer.currentDocument;
     return d.path + "@" + std::to_string(d.top) + "/" + std::to_string(d.cursorLine) + "/" +
-           std::to_string(d.linkStart) + " in " + viewer.currentDir.substr(dir.path().size()) + " (" +
+           std::to_string(d.linkStart) + " in " + viewer.currentDir.path().substr(dir.path().size()) + " (" +
            std::to_string(viewer.history.size()) + ")";
   }
   // Presses keys, then one more key to dismiss the message box; returns the box's text row.
@@ -41,7 +41,6 @@ TEST_F(FollowFailureTest, CdIntoADirectoryWithoutAStartDocumentComesBack) {
   const std::string before = place();
   EXPECT_EQ(failingPress("Enter"), "START.TXT: file not found -- HIT ANY KEY");
   EXPECT_EQ(place(), before);
-  EXPECT_EQ(platform::currentDirectory(), dir.path());
 }
 
 TEST_F(FollowFailureTest, HelpWithoutAHelpDocument) {
@@ -57,14 +56,13 @@ TEST_F(FollowFailureTest, HelpAndStartFromAnotherDirectoryWhenTheirFilesAreGone)
   writeDocument("SUB/START.TXT", "in the folder <X.TXT>\n");
   start();
   press("Enter");
-  ASSERT_EQ(viewer.currentDir, dir.path() + "/SUB");
+  ASSERT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
   std::filesystem::remove(dir.path() + "/START.TXT");
   const std::string before = place();
   EXPECT_EQ(failingPress("F1"), "HELP.TXT: file not found -- HIT ANY KEY");
   EXPECT_EQ(place(), before);
   EXPECT_EQ(failingPress("Ctrl+Home"), "START.TXT: file not found -- HIT ANY KEY");
   EXPECT_EQ(place(), before);
-  EXPECT_EQ(platform::currentDirectory(), dir.path() + "/SUB");
 }
 
 TEST_F(FollowFailureTest, AVanishedDirectoryOnLeftKeepsTheEntry) {
@@ -83,9 +81,9 @@ TEST_F(FollowFailureTest, AVanishedDirectoryOnLeftKeepsTheEntry) {
   writeDocument("START.TXT", "<CD SUB>\n");
   press("Left");
   press("Enter");
-  ASSERT_EQ(viewer.currentDir, dir.path() + "/SUB");
+  ASSERT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
   press("Enter Enter");  // ELSEWHERE.TXT, then back up with <CD ..>
-  ASSERT_EQ(viewer.currentDir, dir.path());
+  ASSERT_EQ(viewer.currentDir.path(), dir.path());
   std::filesystem::rename(dir.path() + "/SUB", dir.path() + "/GONE");
   const std::string stayed = place();
   EXPECT_EQ(failingPress("Left"), dir.path() + "/SUB: no such directory -- HIT ANY KEY");
@@ -145,7 +143,7 @@ TEST_F(FollowFailureTest, GoingBackToAGlossaryEntryNamedLikeAPicture) {
   HistoryEntry entry;
   entry.kind = DocKind::Glossary;
   entry.path = "MAP.PCX";
-  entry.directory = viewer.currentDir;
+  entry.directory = viewer.currentDir.path();
   viewer.history.push(entry);
   press("Left");
   EXPECT_FALSE(pictureShown);

@@ -81,7 +81,7 @@ TEST_F(PageTest, LinkArgumentPlacesTheCursor) {
   for (const Case& c : {Case{"2", 24, 24}, Case{"2 5", 28, 24}, Case{"0", 0, 0}, Case{"x", 0, 0},
                         Case{"9", 0, 0}, Case{"3 1", 48, 48}, Case{"-LINE 33", 33, 24},
                         Case{"-nowhere", 0, 0}, Case{"-", 0, 0}}) {
-    ASSERT_EQ(openDocument(viewer.currentDocument, "LONG.TXT", DocKind::Text), Ok);
+    ASSERT_EQ(openDocument(viewer.currentDocument, *platform::DirectoryHandle::open(dir.path()), "LONG.TXT", DocKind::Text), Ok);
     showDocument(viewer, c.argument, NoLine, -1, -1, false);
     EXPECT_EQ(viewer.currentDocument.cursorLine, c.cursorLine) << c.argument;
     EXPECT_EQ(viewer.currentDocument.top, c.top) << c.argument;

@@ -15,13 +15,10 @@ TempDirectory::TempDirectory() {
   std::string pattern = (fs::temp_directory_path() / "pagewalk-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
   path_ = fs::canonical(pattern).string();
-  previous_ = fs::current_path().string();
-  fs::current_path(path_);
 }
 
 TempDirectory::~TempDirectory() {
   std::error_code ignored;
-  fs::current_path(previous_, ignored);
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(path_, ignored);
 }

@@ -1,4 +1,5 @@
-// A scratch directory for one test, made the working directory while it lives and removed after.
+// A scratch directory for one test, removed after. The test binary's working directory is never
+// changed: code under test is given the directory.
 #pragma once
 
 #include <string>
@@ -22,7 +23,6 @@ class TempDirectory {
 
  private:
   std::string path_;
-  std::string previous_;
 };
 
 // Text with every "\n" written as CR LF, as a DOS author's files are.

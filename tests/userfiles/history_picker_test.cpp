@@ -137,9 +137,9 @@ TEST_F(PickerTest, AJumpTwoBackIsTwoPressesOfLeft) {
   writeDocument("D3.TXT", "the end\n");
   const std::string steps = "Enter End Down Enter Enter ";
 
-  OtherReader byLeft;
+  OtherReader byLeft{dir.path()};
   byLeft.terminal.pressKeys(steps + "Left Left");
-  viewer::startUp(byLeft.viewer, "START.TXT");
+  viewer::startUp(byLeft.viewer, "START.TXT", dir.path());
   while (byLeft.terminal.keysLeft() > 0) viewer::dispatchKey(byLeft.viewer, byLeft.viewer.keyboard().waitKey());
 
   start();
@@ -158,8 +158,7 @@ TEST_F(PickerTest, AJumpIntoAnotherDirectoryChangesDirectoryAndTracksV) {
   writeDocument("SUB/X.TXT", "x\n");
   start();
   press("Enter Enter V Up Up Enter");
-  EXPECT_EQ(viewer.currentDir, dir.path());
-  EXPECT_EQ(std::filesystem::current_path().string(), dir.path());
+  EXPECT_EQ(viewer.currentDir.path(), dir.path());
   EXPECT_EQ(trimmedRow(0), "<CD SUB>");
   EXPECT_TRUE(viewer.history.empty());
   const std::string track = dir.read("TRACK.TXT");
@@ -177,7 +176,7 @@ TEST_F(PickerTest, ADirectoryThatIsGoneChangesNothing) {
   press("V Up Enter x");
   EXPECT_EQ(lastMessage(), dir.path() + "/A: no such directory");
   EXPECT_EQ(terminal.display(), before);
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/B");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/B");
   EXPECT_EQ(viewer.history.size(), 2u);
 }
 
@@ -192,8 +191,7 @@ TEST_F(PickerTest, AFileThatCannotBeLoadedChangesNothing) {
   press("V Up Up Enter x");
   EXPECT_EQ(lastMessage(), "START.TXT: file not found");
   EXPECT_EQ(terminal.display(), before);
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/SUB");
-  EXPECT_EQ(std::filesystem::current_path().string(), dir.path() + "/SUB");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
   EXPECT_EQ(viewer.history.size(), 2u);
 }
 

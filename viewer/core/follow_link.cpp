@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/system/directory.h"
+#include "viewer/core/current_directory.h"
 #include "viewer/core/history.h"
 #include "viewer/core/links.h"
 #include "viewer/core/navigation.h"
@@ -26,7 +26,8 @@ void enterDirectory(Viewer& viewer, const std::string& argument, HistoryEntry en
     return;
   }
   const std::string& directory = words.target;
-  const int entered = changeDirectory(viewer, directory);
+  platform::DirectoryHandle linked;
+  const int entered = openLinkedDirectory(viewer, directory, linked);
   if (entered == -1) {
     showMessage(viewer.console, directory, RemoteDrive);
     return;
@@ -35,42 +36,36 @@ void enterDirectory(Viewer& viewer, const std::string& argument, HistoryEntry en
     showMessage(viewer.console, directory, NoSuchDirectory);
     return;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, std::string(StartName), DocKind::Text);
+  if (const MessageId id = openDocument(viewer.currentDocument, linked, std::string(StartName), DocKind::Text);
       id != Ok) {
-    setDriveAndDirectory(viewer.currentDir);
     showMessage(viewer.console, StartName, id);
     return;
   }
   viewer.history.push(std::move(entry));
-  viewer.currentDir = platform::currentDirectory();
+  viewer.currentDir = std::move(linked);
   loadGlossary(viewer);
   showAndTrack(viewer, {}, NoLine, -1, -1, false, "Right CD");
 }
 
 // Opens name of the start directory for F1 and Ctrl+Home. On failure everything is as before,
-// the working directory included.
+// the current directory included.
 bool openInStartDirectory(Viewer& viewer, std::string_view name, bool& directoryChanged) {
-  std::string savedDir;
-  if (viewer.currentDir != viewer.startDir) {
-    if (!setDriveAndDirectory(viewer.startDir)) {
+  std::optional<platform::DirectoryHandle> start;
+  if (viewer.currentDir.path() != viewer.startDir) {
+    start = openKeptDirectory(viewer, viewer.startDir);
+    if (!start) {
       showMessage(viewer.console, viewer.startDir, NoSuchDirectory);
       return false;
     }
-    savedDir = viewer.currentDir;
-    viewer.currentDir = viewer.startDir;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, std::string(name), DocKind::Text);
+  const platform::DirectoryHandle& directory = start ? *start : viewer.currentDir;
+  if (const MessageId id = openDocument(viewer.currentDocument, directory, std::string(name), DocKind::Text);
       id != Ok) {
     showMessage(viewer.console, name, id);
-    if (!savedDir.empty()) {
-      viewer.currentDir = savedDir;
-      if (!setDriveAndDirectory(viewer.currentDir)) {
-        showMessage(viewer.console, viewer.currentDir, NoSuchDirectory);
-      }
-    }
     return false;
   }
-  directoryChanged = !savedDir.empty();
+  directoryChanged = start.has_value();
+  if (start) viewer.currentDir = std::move(*start);
   return true;
 }
 
@@ -120,7 +115,8 @@ void followLink(Viewer& viewer) {
     writeTrackRecord(viewer, "Right");
     return;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, link.target, DocKind::Text); id != Ok) {
+  if (const MessageId id = openDocument(viewer.currentDocument, viewer.currentDir, link.target, DocKind::Text);
+      id != Ok) {
     showMessage(viewer.console, pathTail(link.target), id);
     return;
   }

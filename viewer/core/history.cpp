@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "viewer/core/current_directory.h"
 #include "viewer/core/navigation.h"
 #include "viewer/core/open_document.h"
 #include "viewer/core/viewer.h"
@@ -13,7 +14,7 @@ std::optional<HistoryEntry> makeHistoryEntry(const Viewer& viewer) {
     const Document& d = viewer.currentDocument;
     HistoryEntry entry;
     entry.kind = d.kind;
-    entry.directory = viewer.currentDir;
+    entry.directory = viewer.currentDir.path();
     entry.path = d.path;
     if (d.kind == DocKind::Picture) {
       entry.lineIndex = viewer.hooks.pictureRegionIndex ? viewer.hooks.pictureRegionIndex(viewer) : -1;
@@ -36,13 +37,14 @@ void goBack(Viewer& viewer) {
   }
   const HistoryEntry h = viewer.history.top();
   // Directories are told apart by their exact names: letter case matters on this file system.
-  const bool directoryChanges = h.directory != viewer.currentDir;
+  const bool directoryChanges = h.directory != viewer.currentDir.path();
   if (directoryChanges) {
-    if (!setDriveAndDirectory(h.directory)) {
+    std::optional<platform::DirectoryHandle> directory = openKeptDirectory(viewer, h.directory);
+    if (!directory) {
       showMessage(viewer.console, h.directory, NoSuchDirectory);
       return;
     }
-    viewer.currentDir = h.directory;
+    viewer.currentDir = std::move(*directory);
   }
 
   // A glossary entry is named by its key, which may look like a picture name.
@@ -54,7 +56,8 @@ void goBack(Viewer& viewer) {
     return;
   }
 
-  const MessageId id = openDocument(viewer.currentDocument, h.path, h.kind, viewer.hooks.buildEntryDocument);
+  const MessageId id =
+      openDocument(viewer.currentDocument, viewer.currentDir, h.path, h.kind, viewer.hooks.buildEntryDocument);
   if (id != Ok) {
     showMessage(viewer.console, h.path, id);
     return;

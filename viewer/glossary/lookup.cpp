@@ -20,7 +20,7 @@ bool lookUpWord(Viewer& viewer, Glossary& glossary, std::string word) {
     showMessage(viewer.console, messageText(NotEnoughMemory));
     return false;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, std::move(word), DocKind::Glossary,
+  if (const MessageId id = openDocument(viewer.currentDocument, viewer.currentDir, std::move(word), DocKind::Glossary,
                                         entryBuilder(glossary));
       id != Ok) {
     showMessage(viewer.console, messageText(id));

@@ -246,7 +246,7 @@ void showWordList(Viewer& viewer, Glossary& glossary) {
 
   // The chosen entry replaces the one shown: no history entry, no track record.
   const KeyListItem& chosen = list.window().items[static_cast<std::size_t>(list.window().current)];
-  if (const MessageId opened = openDocument(d, chosen.text, DocKind::Glossary, entryBuilder(glossary));
+  if (const MessageId opened = openDocument(d, viewer.currentDir, chosen.text, DocKind::Glossary, entryBuilder(glossary));
       opened != Ok) {
     showMessage(viewer.console, messageText(opened));
     leaveProgram(viewer, 1);

@@ -19,14 +19,14 @@ void addBookmark(Viewer& viewer, const UserFiles& files) {
   std::optional<PleaseWait> wait(std::in_place, viewer.screen());
   const std::string_view name = pathTail(viewer.bookmarkPath);
   const AppendResult appended =
-      appendRecord(viewer.bookmarkPath, bookmarkRecord(viewer.currentDocument, viewer.currentDir),
+      appendRecord(viewer.bookmarkPath, bookmarkRecord(viewer.currentDocument, viewer.currentDir.path()),
                    files.services.fileFault);
   if (appended != AppendResult::Written) {
     wait.reset();
     showMessage(viewer.console, name, appended == AppendResult::NotOpened ? FileNotFound : WriteError);
     return;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, viewer.bookmarkPath, DocKind::Text,
+  if (const MessageId id = openDocument(viewer.currentDocument, viewer.currentDir, viewer.bookmarkPath, DocKind::Text,
                                         viewer.hooks.buildEntryDocument);
       id != Ok) {
     wait.reset();

@@ -1,7 +1,9 @@
 #include "viewer/userfiles/history_picker.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "viewer/core/current_directory.h"
 #include "viewer/core/history.h"
 #include "viewer/core/navigation.h"
 #include "viewer/core/open_document.h"
@@ -155,22 +157,20 @@ void pickHistory(Viewer& viewer) {
   }
 
   const HistoryEntry entry = viewer.history.at(chosen);
-  const std::string previousDir = viewer.currentDir;
+  platform::DirectoryHandle previousDir;
   // Directories are told apart by their exact names: letter case matters on this file system.
-  const bool directoryChanges = entry.directory != viewer.currentDir;
+  const bool directoryChanges = entry.directory != viewer.currentDir.path();
   if (directoryChanges) {
-    if (!setDriveAndDirectory(entry.directory)) {
+    std::optional<platform::DirectoryHandle> directory = openKeptDirectory(viewer, entry.directory);
+    if (!directory) {
       showMessage(viewer.console, entry.directory, NoSuchDirectory);
       keepCurrent(viewer);
       return;
     }
-    viewer.currentDir = entry.directory;
+    previousDir = std::exchange(viewer.currentDir, std::move(*directory));
   }
   const auto stepBack = [&] {
-    if (directoryChanges) {
-      setDriveAndDirectory(previousDir);
-      viewer.currentDir = previousDir;
-    }
+    if (directoryChanges) viewer.currentDir = std::move(previousDir);
     keepCurrent(viewer);
   };
 
@@ -181,7 +181,7 @@ void pickHistory(Viewer& viewer) {
       return stepBack();
     }
   } else {
-    const MessageId id = openDocument(viewer.currentDocument, entry.path, entry.kind,
+    const MessageId id = openDocument(viewer.currentDocument, viewer.currentDir, entry.path, entry.kind,
                                       viewer.hooks.buildEntryDocument);
     if (id != Ok) {
       showMessage(viewer.console, entry.path, id);
