@@ -73,8 +73,9 @@ TEST_F(FollowFailureTest, AVanishedDirectoryOnLeftKeepsTheEntry) {
   press("Enter");
   std::filesystem::rename(dir.path() + "/START.TXT", dir.path() + "/OLD.TXT");
   EXPECT_EQ(failingPress("Left"), "START.TXT: file not found -- HIT ANY KEY");
-  // The recorded directory was entered; the document stays, and so does the entry.
+  // The document stays, and so do the entry and the directory the document is in.
   EXPECT_EQ(viewer.currentDocument.path, "START.TXT");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
   EXPECT_EQ(viewer.history.size(), 1u);
 
   // A recorded directory that is gone altogether.
@@ -149,6 +150,21 @@ TEST_F(FollowFailureTest, GoingBackToAGlossaryEntryNamedLikeAPicture) {
   EXPECT_FALSE(pictureShown);
   EXPECT_EQ(viewer.currentDocument.kind, DocKind::Glossary);
   EXPECT_EQ(trimmedRow(0), "MAP.PCX is a word");
+}
+
+TEST_F(FollowFailureTest, AFailedLeftKeepsTheLinksOfThePageWorkingInItsOwnDirectory) {
+  writeDocument("START.TXT", "<CD SUB>\n");
+  writeDocument("SUB/START.TXT", "in the folder <X.TXT>\n");
+  writeDocument("SUB/X.TXT", "the X of SUB\n");
+  writeDocument("X.TXT", "the X of the top\n");
+  start();
+  press("Enter");
+  std::filesystem::remove(dir.path() + "/START.TXT");
+  const std::string before = place();
+  EXPECT_EQ(failingPress("Left"), "START.TXT: file not found -- HIT ANY KEY");
+  EXPECT_EQ(place(), before);
+  press("Enter");
+  EXPECT_EQ(trimmedRow(0), "the X of SUB");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(FollowTest, FailuresShowTheirMessageAndChangeNothing) {
   for (const Case& c : {Case{"Down Down Down", "MISSING.TXT: file not found -- HIT ANY KEY"},
                         Case{"Down Down Down Down Down", "NOWHERE: no such directory -- HIT ANY KEY"},
                         Case{"Down Down Down Down Down Down", "missing directory name -- HIT ANY KEY"}}) {
-    showDocument(viewer, {}, NoLine, -1, -1, false);  // back to the first link of the page
+    showDocument(viewer);  // back to the first link of the page
     viewer.screen().refreshAll();
     ASSERT_EQ(state(), "START.TXT@0/1/0");
     press(c.keys);

@@ -41,7 +41,7 @@ void startUp(Viewer& viewer, const std::string& name, const std::string& startDi
     showMessage(viewer.console, pathTail(name), id);
     leaveProgram(viewer, 1);
   }
-  showDocument(viewer, {}, NoLine, -1, -1, false);
+  showDocument(viewer);
   if (viewer.hooks.writeTrackRecord) viewer.hooks.writeTrackRecord(viewer, "BOOT");
 }
 

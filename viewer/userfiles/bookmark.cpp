@@ -26,16 +26,16 @@ void addBookmark(Viewer& viewer, const UserFiles& files) {
     showMessage(viewer.console, name, appended == AppendResult::NotOpened ? FileNotFound : WriteError);
     return;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, viewer.currentDir, viewer.bookmarkPath, DocKind::Text,
-                                        viewer.hooks.buildEntryDocument);
+  const auto opened = [&] {
+    viewer.history.push(std::move(*entry));
+    wait.reset();
+  };
+  if (const MessageId id =
+          openAndShow(viewer, viewer.currentDir, Destination(viewer.bookmarkPath), "M", opened);
       id != Ok) {
     wait.reset();
     showMessage(viewer.console, name, id);
-    return;
   }
-  viewer.history.push(std::move(*entry));
-  wait.reset();
-  showAndTrack(viewer, {}, NoLine, -1, -1, false, "M");
 }
 
 }  // namespace viewer

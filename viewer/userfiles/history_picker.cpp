@@ -1,12 +1,9 @@
 #include "viewer/userfiles/history_picker.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "viewer/core/current_directory.h"
 #include "viewer/core/history.h"
 #include "viewer/core/navigation.h"
-#include "viewer/core/open_document.h"
 #include "viewer/core/page.h"
 #include "viewer/userfiles/redisplay.h"
 
@@ -157,46 +154,11 @@ void pickHistory(Viewer& viewer) {
   }
 
   const HistoryEntry entry = viewer.history.at(chosen);
-  platform::DirectoryHandle previousDir;
-  // Directories are told apart by their exact names: letter case matters on this file system.
-  const bool directoryChanges = entry.directory != viewer.currentDir.path();
-  if (directoryChanges) {
-    std::optional<platform::DirectoryHandle> directory = openKeptDirectory(viewer, entry.directory);
-    if (!directory) {
-      showMessage(viewer.console, entry.directory, NoSuchDirectory);
-      keepCurrent(viewer);
-      return;
-    }
-    previousDir = std::exchange(viewer.currentDir, std::move(*directory));
-  }
-  const auto stepBack = [&] {
-    if (directoryChanges) viewer.currentDir = std::move(previousDir);
+  // The chosen entry and every newer one go, the picker's own included, as if Left had been
+  // pressed that many times.
+  if (!restoreEntry(viewer, entry, "V", [&viewer, chosen] { viewer.history.truncate(chosen); })) {
     keepCurrent(viewer);
-  };
-
-  const bool picture = isPictureName(viewer, entry.path);
-  if (picture) {
-    // Shown before the history is cut, so that a picture that cannot be shown changes nothing.
-    if (!viewer.hooks.showPicture || !viewer.hooks.showPicture(viewer, entry.path, entry.lineIndex)) {
-      return stepBack();
-    }
-  } else {
-    const MessageId id = openDocument(viewer.currentDocument, viewer.currentDir, entry.path, entry.kind,
-                                      viewer.hooks.buildEntryDocument);
-    if (id != Ok) {
-      showMessage(viewer.console, entry.path, id);
-      if (id != ClutteredIndex) return stepBack();
-    }
-    showDocument(viewer, {}, entry.lineIndex, entry.linkStart, entry.linkEnd, entry.cursorActive);
   }
-
-  viewer.history.truncate(chosen);
-  if (directoryChanges) loadGlossary(viewer);
-  if (!picture) {
-    if (viewer.hooks.leavePictureMode) viewer.hooks.leavePictureMode(viewer);
-    viewer.screen().refreshAll();
-  }
-  writeTrackRecord(viewer, "V");
 }
 
 }  // namespace viewer
