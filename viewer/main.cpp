@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/system/directory.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/escaped_text.h"
@@ -39,7 +40,7 @@ int runOnTerminal(const viewer::ProgramOptions& options) {
     viewer::Viewer reader(*terminal);
     reader.startVideoMode = curses.videoMode;
     viewer::installFeatures(reader);
-    status = viewer::runViewer(reader, options.document);
+    status = viewer::runViewer(reader, options.document, platform::currentDirectory());
   }
   if (status < 0) {
     platform::reraiseEndSignal();

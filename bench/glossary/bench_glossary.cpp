@@ -63,17 +63,17 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
   std::string scratch = (fs::temp_directory_path() / "bench-glossary-XXXXXX").string();
   if (!::mkdtemp(scratch.data())) return 1;
-  const fs::path previous = fs::current_path();
-  fs::current_path(scratch);
+  const std::string textPath = scratch + "/GLOSSARY.TXT";
+  const std::string indexPath = scratch + "/GLOSSARY.IDX";
 
   std::mt19937 random(2024);
-  const std::vector<std::string> keys = writeText("GLOSSARY.TXT", random);
-  std::printf("entries %d\ntext_bytes %ju\n", Entries, static_cast<std::uintmax_t>(fs::file_size("GLOSSARY.TXT")));
+  const std::vector<std::string> keys = writeText(textPath, random);
+  std::printf("entries %d\ntext_bytes %ju\n", Entries, static_cast<std::uintmax_t>(fs::file_size(textPath)));
 
   double best = 1e9;
   for (int run = 0; run < 3; ++run) {
     const Clock::time_point start = Clock::now();
-    const tools::BuildResult result = tools::buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0);
+    const tools::BuildResult result = tools::buildGlossaryIndex(textPath, indexPath, 0);
     const double took = secondsSince(start);
     if (!result.written) {
       std::fprintf(stderr, "the build failed: %s\n", result.errors.empty() ? "" : result.errors[0].c_str());
@@ -82,10 +82,13 @@ int main(int argc, char** argv) {
     if (took < best) best = took;
   }
   std::printf("build_seconds %.4f (goal: under 1)\nindex_bytes %ju\n", best,
-              static_cast<std::uintmax_t>(fs::file_size("GLOSSARY.IDX")));
+              static_cast<std::uintmax_t>(fs::file_size(indexPath)));
 
   std::string problem;
-  auto index = GlossaryIndex::read(openHostFile("GLOSSARY.IDX"), openHostFile("GLOSSARY.TXT"), problem);
+  const auto directory = platform::DirectoryHandle::open(scratch);
+  if (!directory) return 1;
+  auto index = GlossaryIndex::read(openHostFile(*directory, "GLOSSARY.IDX"),
+                                   openHostFile(*directory, "GLOSSARY.TXT"), problem);
   if (!index) {
     std::fprintf(stderr, "the index does not load: %s\n", problem.c_str());
     return 1;
@@ -113,7 +116,6 @@ int main(int argc, char** argv) {
   });
   std::printf("entry_documents_per_second %.0f\n", documents);
 
-  fs::current_path(previous);
   fs::remove_all(scratch);
   return 0;
 }

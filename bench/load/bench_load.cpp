@@ -61,7 +61,10 @@ int generate(const char* path, long megabytes) {
 int load(const char* path, const char* pattern) {
   viewer::Document document;
   const auto start = Clock::now();
-  const viewer::MessageId id = viewer::openDocument(document, path, viewer::DocKind::Text);
+  // The bench never moves from where it started, so its own directory serves for a relative path.
+  const auto here = platform::DirectoryHandle::open(".");
+  if (!here) return 1;
+  const viewer::MessageId id = viewer::openDocument(document, *here, path, viewer::DocKind::Text);
   const double seconds = secondsSince(start);
   if (id != viewer::Ok) {
     std::fprintf(stderr, "%s: %s\n", path, viewer::messageText(id).c_str());

@@ -41,6 +41,15 @@ bool fuseMountIsNetwork(const std::string& path) {
   return namesNetworkProtocol(mountedFileSystemType(real, "/proc/self/mounts"));
 }
 
+int isRemote(const struct statfs& info, const std::string& path) {
+  const long type = static_cast<long>(info.f_type);
+  for (long magic : networkMagics) {
+    if (type == magic) return 1;
+  }
+  if (type == FuseMagic) return fuseMountIsNetwork(path) ? 1 : 0;
+  return 0;
+}
+
 }  // namespace
 
 std::string mountedFileSystemType(const std::string& path, const std::string& mountTable) {
@@ -70,17 +79,17 @@ std::string currentDirectory() {
   return path ? std::string(path.get()) : std::string();
 }
 
-bool changeDirectory(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }
 
 int isRemoteFileSystem(const std::string& path) {
   struct statfs info {};
   if (::statfs(path.c_str(), &info) != 0) return -1;
-  const long type = static_cast<long>(info.f_type);
-  for (long magic : networkMagics) {
-    if (type == magic) return 1;
-  }
-  if (type == FuseMagic) return fuseMountIsNetwork(path) ? 1 : 0;
-  return 0;
+  return isRemote(info, path);
+}
+
+int isRemoteFileSystem(const DirectoryHandle& directory) {
+  struct statfs info {};
+  if (::fstatfs(directory.descriptor(), &info) != 0) return -1;
+  return isRemote(info, directory.path());
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/system/host_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -9,9 +11,9 @@
 namespace platform {
 namespace {
 
-bool exists(const std::string& path) {
+bool exists(int base, const std::string& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return ::fstatat(base, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -21,10 +23,16 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The entry of directory whose name matches component without regard to case, or "" for none.
-std::string findEntry(const std::string& directory, std::string_view component) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.empty() ? "." : directory.c_str()),
-                                          ::closedir);
-  if (!dir) return {};
+std::string findEntry(int base, const std::string& directory, std::string_view component) {
+  const int fd = ::openat(base, directory.empty() ? "." : directory.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  // The listing owns the descriptor from here and closes it.
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+  if (!dir) {
+    ::close(fd);
+    return {};
+  }
   while (const dirent* entry = ::readdir(dir.get())) {
     if (sameIgnoringCase(entry->d_name, component)) return entry->d_name;
   }
@@ -39,9 +47,12 @@ std::string slashPath(std::string_view name) {
   return path;
 }
 
-std::string resolvePath(std::string_view name) {
+namespace {
+
+// The walk of resolvePath, with relative names taken against the directory descriptor base.
+std::string resolvePathAt(int base, std::string_view name) {
   const std::string path = slashPath(name);
-  if (path.empty() || exists(path)) return path;
+  if (path.empty() || exists(base, path)) return path;
 
   std::string resolved;
   std::size_t position = 0;
@@ -57,15 +68,23 @@ std::string resolvePath(std::string_view name) {
     std::string candidate = resolved;
     if (!candidate.empty() && candidate.back() != '/') candidate += '/';
     const std::string exact = candidate + std::string(component);
-    if (component == "." || component == ".." || exists(exact)) {
+    if (component == "." || component == ".." || exists(base, exact)) {
       resolved = exact;
       continue;
     }
-    const std::string match = findEntry(resolved, component);
+    const std::string match = findEntry(base, resolved, component);
     if (match.empty()) return path;
     resolved = candidate + match;
   }
   return resolved;
+}
+
+}  // namespace
+
+std::string resolvePath(std::string_view name) { return resolvePathAt(AT_FDCWD, name); }
+
+std::string resolvePath(const DirectoryHandle& directory, std::string_view name) {
+  return resolvePathAt(directory.descriptor(), name);
 }
 
 }  // namespace platform

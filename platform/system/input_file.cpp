@@ -9,11 +9,17 @@
 
 namespace platform {
 
-std::optional<InputFile> InputFile::open(const std::string& path) {
+std::optional<InputFile> InputFile::open(const std::string& path) { return openRegular(AT_FDCWD, path); }
+
+std::optional<InputFile> InputFile::open(const DirectoryHandle& directory, const std::string& path) {
+  return openRegular(directory.descriptor(), path);
+}
+
+std::optional<InputFile> InputFile::openRegular(int directory, const std::string& path) {
   if (path.empty()) return std::nullopt;
   // Non-blocking, so that a named pipe without a writer cannot hang the open; for the regular
   // files kept, the flag changes nothing.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::openat(directory, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -8,12 +8,16 @@
 #include <span>
 #include <string>
 
+#include "platform/system/directory_handle.h"
+
 namespace platform {
 
 class InputFile {
  public:
   // Opens an existing regular file; nullopt when it cannot be opened or is a directory.
   static std::optional<InputFile> open(const std::string& path);
+  // The same with a relative path taken against directory.
+  static std::optional<InputFile> open(const DirectoryHandle& directory, const std::string& path);
 
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&& other) noexcept;
@@ -32,6 +36,7 @@ class InputFile {
   int descriptor() const { return fd_; }
 
  private:
+  static std::optional<InputFile> openRegular(int directory, const std::string& path);
   InputFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}
   int fd_ = -1;
   std::int64_t size_ = 0;

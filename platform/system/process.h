@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/directory_handle.h"
+
 namespace platform {
 
 // What runProgram and runCommandLine give when the program could not be started at all.
@@ -16,6 +18,9 @@ inline constexpr int CouldNotStart = -1;
 // status, 128 + the signal number when a signal ended it, 255 when its end could not be learnt, or
 // CouldNotStart.
 int runProgram(const std::string& path, const std::vector<std::string>& argv);
+// The same with the child started in directory, which it does not inherit as a descriptor.
+int runProgram(const DirectoryHandle& directory, const std::string& path,
+               const std::vector<std::string>& argv);
 
 // Waits for a child process to end: its exit status, 128 + the signal number when a signal ended
 // it, 255 when its end could not be learnt.
@@ -24,6 +29,8 @@ int waitForChild(int pid);
 // Runs line as `interpreter -c line` and waits for it. An interpreter named without a "/" is
 // looked for on $PATH but never in the current directory.
 int runCommandLine(const std::string& interpreter, const std::string& line);
+int runCommandLine(const DirectoryHandle& directory, const std::string& interpreter,
+                   const std::string& line);
 
 // The seam for code that starts programs, so that a test can record the tries instead.
 class ProcessRunner {

@@ -18,7 +18,7 @@ class FollowFailureTest : public ViewerTest {
   std::string place() const {
     const Document& d = viewer.currentDocument;
     return d.path + "@" + std::to_string(d.top) + "/" + std::to_string(d.cursorLine) + "/" +
-           std::to_string(d.linkStart) + " in " + viewer.currentDir.substr(dir.path().size()) + " (" +
+           std::to_string(d.linkStart) + " in " + viewer.currentDir.path().substr(dir.path().size()) + " (" +
            std::to_string(viewer.history.size()) + ")";
   }
   // Presses keys, then one more key to dismiss the message box; returns the box's text row.
@@ -41,7 +41,6 @@ TEST_F(FollowFailureTest, CdIntoADirectoryWithoutAStartDocumentComesBack) {
   const std::string before = place();
   EXPECT_EQ(failingPress("Enter"), "START.TXT: file not found -- HIT ANY KEY");
   EXPECT_EQ(place(), before);
-  EXPECT_EQ(platform::currentDirectory(), dir.path());
 }
 
 TEST_F(FollowFailureTest, HelpWithoutAHelpDocument) {
@@ -57,14 +56,13 @@ TEST_F(FollowFailureTest, HelpAndStartFromAnotherDirectoryWhenTheirFilesAreGone)
   writeDocument("SUB/START.TXT", "in the folder <X.TXT>\n");
   start();
   press("Enter");
-  ASSERT_EQ(viewer.currentDir, dir.path() + "/SUB");
+  ASSERT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
   std::filesystem::remove(dir.path() + "/START.TXT");
   const std::string before = place();
   EXPECT_EQ(failingPress("F1"), "HELP.TXT: file not found -- HIT ANY KEY");
   EXPECT_EQ(place(), before);
   EXPECT_EQ(failingPress("Ctrl+Home"), "START.TXT: file not found -- HIT ANY KEY");
   EXPECT_EQ(place(), before);
-  EXPECT_EQ(platform::currentDirectory(), dir.path() + "/SUB");
 }
 
 TEST_F(FollowFailureTest, AVanishedDirectoryOnLeftKeepsTheEntry) {
@@ -75,17 +73,18 @@ TEST_F(FollowFailureTest, AVanishedDirectoryOnLeftKeepsTheEntry) {
   press("Enter");
   std::filesystem::rename(dir.path() + "/START.TXT", dir.path() + "/OLD.TXT");
   EXPECT_EQ(failingPress("Left"), "START.TXT: file not found -- HIT ANY KEY");
-  // The recorded directory was entered; the document stays, and so does the entry.
+  // The document stays, and so do the entry and the directory the document is in.
   EXPECT_EQ(viewer.currentDocument.path, "START.TXT");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
   EXPECT_EQ(viewer.history.size(), 1u);
 
   // A recorded directory that is gone altogether.
   writeDocument("START.TXT", "<CD SUB>\n");
   press("Left");
   press("Enter");
-  ASSERT_EQ(viewer.currentDir, dir.path() + "/SUB");
+  ASSERT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
   press("Enter Enter");  // ELSEWHERE.TXT, then back up with <CD ..>
-  ASSERT_EQ(viewer.currentDir, dir.path());
+  ASSERT_EQ(viewer.currentDir.path(), dir.path());
   std::filesystem::rename(dir.path() + "/SUB", dir.path() + "/GONE");
   const std::string stayed = place();
   EXPECT_EQ(failingPress("Left"), dir.path() + "/SUB: no such directory -- HIT ANY KEY");
@@ -145,12 +144,27 @@ TEST_F(FollowFailureTest, GoingBackToAGlossaryEntryNamedLikeAPicture) {
   HistoryEntry entry;
   entry.kind = DocKind::Glossary;
   entry.path = "MAP.PCX";
-  entry.directory = viewer.currentDir;
+  entry.directory = viewer.currentDir.path();
   viewer.history.push(entry);
   press("Left");
   EXPECT_FALSE(pictureShown);
   EXPECT_EQ(viewer.currentDocument.kind, DocKind::Glossary);
   EXPECT_EQ(trimmedRow(0), "MAP.PCX is a word");
+}
+
+TEST_F(FollowFailureTest, AFailedLeftKeepsTheLinksOfThePageWorkingInItsOwnDirectory) {
+  writeDocument("START.TXT", "<CD SUB>\n");
+  writeDocument("SUB/START.TXT", "in the folder <X.TXT>\n");
+  writeDocument("SUB/X.TXT", "the X of SUB\n");
+  writeDocument("X.TXT", "the X of the top\n");
+  start();
+  press("Enter");
+  std::filesystem::remove(dir.path() + "/START.TXT");
+  const std::string before = place();
+  EXPECT_EQ(failingPress("Left"), "START.TXT: file not found -- HIT ANY KEY");
+  EXPECT_EQ(place(), before);
+  press("Enter");
+  EXPECT_EQ(trimmedRow(0), "the X of SUB");
 }
 
 }  // namespace

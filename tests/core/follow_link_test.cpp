@@ -5,6 +5,7 @@
 
 #include "platform/system/directory.h"
 #include "viewer/core/page.h"
+#include "viewer/core/startup.h"
 #include "tests/support/viewer_fixture.h"
 
 namespace viewer {
@@ -75,7 +76,7 @@ TEST_F(FollowTest, FailuresShowTheirMessageAndChangeNothing) {
   for (const Case& c : {Case{"Down Down Down", "MISSING.TXT: file not found -- HIT ANY KEY"},
                         Case{"Down Down Down Down Down", "NOWHERE: no such directory -- HIT ANY KEY"},
                         Case{"Down Down Down Down Down Down", "missing directory name -- HIT ANY KEY"}}) {
-    showDocument(viewer, {}, NoLine, -1, -1, false);  // back to the first link of the page
+    showDocument(viewer);  // back to the first link of the page
     viewer.screen().refreshAll();
     ASSERT_EQ(state(), "START.TXT@0/1/0");
     press(c.keys);
@@ -89,23 +90,23 @@ TEST_F(FollowTest, FailuresShowTheirMessageAndChangeNothing) {
     EXPECT_EQ(state(), before);
     EXPECT_EQ(terminal.display(), screenBefore);
     EXPECT_EQ(viewer.history.size(), historyBefore);
-    EXPECT_EQ(viewer.currentDir, dir.path());
+    EXPECT_EQ(viewer.currentDir.path(), dir.path());
   }
 }
 
 TEST_F(FollowTest, CdLinkEntersTheDirectoryWhateverItsCaseAndLeftComesBack) {
+  const std::string processDirectory = platform::currentDirectory();
   start();
   press("Down Down Down Down Enter");
   EXPECT_EQ(doc().path, "START.TXT");
   EXPECT_EQ(trimmedRow(0), "History start");
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/books/history");
-  EXPECT_EQ(platform::currentDirectory(), dir.path() + "/books/history");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/books/history");
+  EXPECT_EQ(platform::currentDirectory(), processDirectory) << "the reader's own state, not the process's";
   press("Enter");
   EXPECT_EQ(trimmedRow(0), "Deep");
   press("Left Left");
   EXPECT_EQ(trimmedRow(0), "Start page");
-  EXPECT_EQ(viewer.currentDir, dir.path());
-  EXPECT_EQ(platform::currentDirectory(), dir.path());
+  EXPECT_EQ(viewer.currentDir.path(), dir.path());
   EXPECT_EQ(state(), "START.TXT@0/2/14");
 }
 
@@ -126,12 +127,12 @@ TEST_F(FollowTest, HelpFromAnotherDirectoryAndBack) {
   ASSERT_EQ(doc().path, "DEEP.TXT");
   press("F1");
   EXPECT_EQ(trimmedRow(0), "Help for the keys");
-  EXPECT_EQ(viewer.currentDir, dir.path());
+  EXPECT_EQ(viewer.currentDir.path(), dir.path());
   press("F1");
   EXPECT_EQ(terminal.beeps(), 1);  // already the help document
   press("Left");
   EXPECT_EQ(trimmedRow(0), "Deep");
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/books/history");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/books/history");
 }
 
 TEST_F(FollowTest, ABackslashInAHostDirectoryNameIsPartOfTheName) {
@@ -141,18 +142,17 @@ TEST_F(FollowTest, ABackslashInAHostDirectoryNameIsPartOfTheName) {
   writeDocument("my\\books/START.TXT", "Home <CD SUB>\n");
   writeDocument("my\\books/HELP.TXT", "Help\n");
   writeDocument("my\\books/SUB/START.TXT", "Sub <X.TXT>\n");
-  std::filesystem::current_path(home);
-  start();
+  startUp(viewer, "START.TXT", home);
   press("Enter");
-  ASSERT_EQ(viewer.currentDir, home + "/SUB");
+  ASSERT_EQ(viewer.currentDir.path(), home + "/SUB");
   press("F1");
   EXPECT_EQ(trimmedRow(0), "Help");
-  EXPECT_EQ(platform::currentDirectory(), home);
+  EXPECT_EQ(viewer.currentDir.path(), home);
   press("Left");
   EXPECT_EQ(trimmedRow(0), "Sub <X.TXT>");
   press("Left");
   EXPECT_EQ(trimmedRow(0), "Home <CD SUB>");
-  EXPECT_EQ(platform::currentDirectory(), home);
+  EXPECT_EQ(viewer.currentDir.path(), home);
   press("Enter Ctrl+Home");
   EXPECT_EQ(trimmedRow(0), "Home <CD SUB>");
   EXPECT_EQ(terminal.beeps(), 0);

@@ -18,6 +18,8 @@ namespace {
 
 using testing_support::TempDirectory;
 
+platform::DirectoryHandle in(const TempDirectory& dir) { return *platform::DirectoryHandle::open(dir.path()); }
+
 std::string screenImageBytes() {
   std::string bytes(4000, '\0');
   for (int cell = 0; cell < 2000; ++cell) bytes[2 * cell + 1] = 0x1E;
@@ -34,7 +36,7 @@ TEST(OpenDocument, TextFileBecomesTextLines) {
   TempDirectory dir;
   dir.write("A.TXT", "one\r\ntwo\r\n");
   Document d;
-  ASSERT_EQ(openDocument(d, "A.TXT", DocKind::Text), Ok);
+  ASSERT_EQ(openDocument(d, in(dir), "A.TXT", DocKind::Text), Ok);
   EXPECT_EQ(d.kind, DocKind::Text);
   EXPECT_EQ(d.path, "A.TXT");
   ASSERT_EQ(d.lines.count(), 2);
@@ -45,7 +47,7 @@ TEST(OpenDocument, AnyFileOfExactly4000BytesIsAScreenImage) {
   TempDirectory dir;
   dir.write("PICTURE.DAT", screenImageBytes());
   Document d;
-  ASSERT_EQ(openDocument(d, "PICTURE.DAT", DocKind::Text), Ok);
+  ASSERT_EQ(openDocument(d, in(dir), "PICTURE.DAT", DocKind::Text), Ok);
   EXPECT_EQ(d.kind, DocKind::Screen);
   ASSERT_EQ(d.lines.count(), 25);
   EXPECT_EQ(d.line(0).length, 0);
@@ -63,7 +65,7 @@ TEST(OpenDocument, FailuresLeaveTheDocumentAsItWas) {
   dir.write("EOF.TXT", "\x1A rest");
   dir.makeDirectory("FOLDER.TXT");
   Document d;
-  ASSERT_EQ(openDocument(d, "GOOD.TXT", DocKind::Text), Ok);
+  ASSERT_EQ(openDocument(d, in(dir), "GOOD.TXT", DocKind::Text), Ok);
   struct Failure {
     const char* name;
     MessageId id;
@@ -71,7 +73,7 @@ TEST(OpenDocument, FailuresLeaveTheDocumentAsItWas) {
   for (const Failure& f : {Failure{"MISSING.TXT", FileNotFound}, Failure{"EMPTY.TXT", EmptyFile},
                            Failure{"EOF.TXT", EmptyFile}, Failure{"FOLDER.TXT", FileNotFound},
                            Failure{"", FileNotFound}}) {
-    EXPECT_EQ(openDocument(d, f.name, DocKind::Text), f.id) << f.name;
+    EXPECT_EQ(openDocument(d, in(dir), f.name, DocKind::Text), f.id) << f.name;
     EXPECT_EQ(d.path, "GOOD.TXT");
     ASSERT_EQ(d.lines.count(), 1);
     EXPECT_EQ(d.line(0).text, "kept\r\n");
@@ -84,14 +86,14 @@ TEST(OpenDocument, UnreadableFileIsNotFound) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   std::filesystem::permissions(dir.path() + "/SECRET.TXT", std::filesystem::perms::none);
   Document d;
-  EXPECT_EQ(openDocument(d, "SECRET.TXT", DocKind::Text), FileNotFound);
+  EXPECT_EQ(openDocument(d, in(dir), "SECRET.TXT", DocKind::Text), FileNotFound);
 }
 
 TEST(OpenDocument, ANamedPipeIsNotADocumentAndDoesNotHang) {
   TempDirectory dir;
   ASSERT_EQ(::mkfifo((dir.path() + "/PIPE.TXT").c_str(), 0600), 0);
   Document d;
-  EXPECT_EQ(openDocument(d, "PIPE.TXT", DocKind::Text), FileNotFound);
+  EXPECT_EQ(openDocument(d, in(dir), "PIPE.TXT", DocKind::Text), FileNotFound);
 }
 
 TEST(OpenDocument, AFileRewrittenOrCutShortWhileShownLeavesTheDocumentAsItWasRead) {
@@ -102,7 +104,7 @@ TEST(OpenDocument, AFileRewrittenOrCutShortWhileShownLeavesTheDocumentAsItWasRea
   for (int i = 0; i < Lines; ++i) text += "line " + std::to_string(i) + " of a <LINK" + std::to_string(i) + ".TXT>\r\n";
   dir.write("BIG.TXT", text);
   Document d;
-  ASSERT_EQ(openDocument(d, "BIG.TXT", DocKind::Text), Ok);
+  ASSERT_EQ(openDocument(d, in(dir), "BIG.TXT", DocKind::Text), Ok);
   ASSERT_EQ(d.lines.count(), Lines);
 
   // An author regenerates the file in place with other lines, then cuts it to nothing.
@@ -133,7 +135,7 @@ TEST(OpenDocument, AWholeFileGivesTheLinesTheLineReaderGives) {
     if (bytes.size() == 4000) continue;
     dir.write("T.TXT", bytes);
     Document d;
-    const MessageId id = openDocument(d, "T.TXT", DocKind::Text);
+    const MessageId id = openDocument(d, in(dir), "T.TXT", DocKind::Text);
 
     std::size_t at = 0;
     LineReader reader([&](std::span<char> buffer) {
@@ -161,7 +163,7 @@ TEST(OpenDocument, DosNamesFindFilesWhateverTheirCase) {
   TempDirectory dir;
   dir.write("books/history/chapter2.txt", "found\r\n");
   Document d;
-  ASSERT_EQ(openDocument(d, "BOOKS\\HISTORY\\CHAPTER2.TXT", DocKind::Text), Ok);
+  ASSERT_EQ(openDocument(d, in(dir), "BOOKS\\HISTORY\\CHAPTER2.TXT", DocKind::Text), Ok);
   EXPECT_EQ(d.line(0).text, "found\r\n");
   EXPECT_EQ(d.path, "BOOKS\\HISTORY\\CHAPTER2.TXT");
 }
@@ -170,7 +172,7 @@ TEST(OpenDocument, MissingNameIsLookedForInItsThreeLetterFolder) {
   TempDirectory dir;
   dir.write("CHA/CHAPTER.TXT", "in the folder\r\n");
   Document d;
-  ASSERT_EQ(openDocument(d, "CHAPTER.TXT", DocKind::Text), Ok);
+  ASSERT_EQ(openDocument(d, in(dir), "CHAPTER.TXT", DocKind::Text), Ok);
   EXPECT_EQ(d.path, "CHA/CHAPTER.TXT");
 }
 

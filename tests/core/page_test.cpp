@@ -81,8 +81,9 @@ TEST_F(PageTest, LinkArgumentPlacesTheCursor) {
   for (const Case& c : {Case{"2", 24, 24}, Case{"2 5", 28, 24}, Case{"0", 0, 0}, Case{"x", 0, 0},
                         Case{"9", 0, 0}, Case{"3 1", 48, 48}, Case{"-LINE 33", 33, 24},
                         Case{"-nowhere", 0, 0}, Case{"-", 0, 0}}) {
-    ASSERT_EQ(openDocument(viewer.currentDocument, "LONG.TXT", DocKind::Text), Ok);
-    showDocument(viewer, c.argument, NoLine, -1, -1, false);
+    const auto in = platform::DirectoryHandle::open(dir.path());
+    ASSERT_EQ(openDocument(viewer.currentDocument, *in, "LONG.TXT", DocKind::Text), Ok);
+    showDocument(viewer, c.argument);
     EXPECT_EQ(viewer.currentDocument.cursorLine, c.cursorLine) << c.argument;
     EXPECT_EQ(viewer.currentDocument.top, c.top) << c.argument;
   }
@@ -92,7 +93,7 @@ TEST_F(PageTest, LinkArgumentPlacesTheCursor) {
 TEST_F(PageTest, SearchArgumentHighlightsTheMatch) {
   writeDocument("START.TXT", "intro\nThe Chapter begins\n");
   start();
-  showDocument(viewer, "-chapter", NoLine, -1, -1, false);
+  showDocument(viewer, "-chapter");
   viewer.screen().refreshAll();
   EXPECT_EQ(highlighted(1), "4-10");
   EXPECT_EQ(viewer.searchPattern, "chapter");
@@ -101,7 +102,7 @@ TEST_F(PageTest, SearchArgumentHighlightsTheMatch) {
 TEST_F(PageTest, LineWithoutLinkHighlightsTheWholeRow) {
   writeDocument("START.TXT", numberedLines(30));
   start();
-  showDocument(viewer, "2", NoLine, -1, -1, false);
+  showDocument(viewer, "2");
   viewer.screen().refreshAll();
   EXPECT_EQ(highlighted(0), "0-79");
 }

@@ -49,21 +49,21 @@ class DemoReader : public testing_support::ViewerTest {
 TEST_F(DemoReader, TheBookFolderIsEnteredAndLeftByItsCdLinks) {
   follow("<CD \\BOOKS\\HISTORY>");
   EXPECT_EQ(trimmedRow(0), "WHY THE SCREEN LOOKS THE WAY IT DOES");
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/books/history");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/books/history");
   follow("<SCREEN.TXT>");
   EXPECT_EQ(trimmedRow(0), "EIGHTY COLUMNS, TWENTY-FIVE ROWS");
   press("Left");
   follow("<CD ..>");
   EXPECT_EQ(trimmedRow(0), "THE BOOKSHELF");
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/books");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/books");
   follow("<CD ..>");
   EXPECT_EQ(doc().path, "START.TXT");
-  EXPECT_EQ(viewer.currentDir, dir.path());
+  EXPECT_EQ(viewer.currentDir.path(), dir.path());
   press("Left Left");
   EXPECT_EQ(trimmedRow(0), "WHY THE SCREEN LOOKS THE WAY IT DOES");
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/books/history");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/books/history");
   press("Left");
-  EXPECT_EQ(viewer.currentDir, dir.path());
+  EXPECT_EQ(viewer.currentDir.path(), dir.path());
   EXPECT_EQ(viewer.history.size(), 0u);
   EXPECT_EQ(terminal.beeps(), 0);
 }

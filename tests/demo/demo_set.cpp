@@ -269,7 +269,7 @@ bool isDocumentName(const std::string& relative) {
 
 viewer::Document openFile(const std::string& path) {
   viewer::Document document;
-  const viewer::MessageId id = viewer::openDocument(document, path, viewer::DocKind::Text);
+  const viewer::MessageId id = viewer::openDocument(document, platform::DirectoryHandle(), path, viewer::DocKind::Text);
   EXPECT_EQ(id, viewer::Ok) << path << ": " << viewer::messageText(id);
   return document;
 }

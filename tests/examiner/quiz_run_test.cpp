@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cstdio>
 
 #include "tests/examiner/memory_teletype.h"
 #include "tests/examiner/quiz_files.h"
@@ -222,16 +223,26 @@ TEST_F(QuizRun, InputEndingMidwayKeepsWhatWasWritten) {
 }
 
 TEST_F(QuizRun, WithoutArgumentsPagesAreEmptyEnterIsRightAndNoResultsAreWritten) {
-  const std::string previous = std::filesystem::current_path();
-  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  const std::vector<std::string> enter(10, "");
-  const QuizOutcome outcome = runWith(examiner::Arguments{}, enter);
-  ASSERT_EQ(::chdir(previous.c_str()), 0);
-  EXPECT_EQ(outcome, QuizOutcome::Completed);
+  // A results file would land in the quiz's own directory, so the quiz runs in a child that
+  // stands in the scratch directory; the test binary never moves. The child's exit status says
+  // which of its checks failed.
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(1);
+    const std::vector<std::string> enter(10, "");
+    if (runWith(examiner::Arguments{}, enter) != QuizOutcome::Completed) ::_exit(2);
+    if (trimmedRow(screen.shownAtWaits().at(0), 3) != "") ::_exit(3);
+    if (trimmedRow(screen.shownAtWaits().at(1), 13) != Prompt) ::_exit(4);
+    if (screen.text(9) != " Your score was 10 out of 10.") ::_exit(5);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not completed, 3: page not empty, 4: no prompt, 5: no score";
   EXPECT_TRUE(examiner_test::directoryNames(dir.path()).empty());
-  EXPECT_EQ(trimmedRow(screen.shownAtWaits().at(0), 3), "");
-  EXPECT_EQ(trimmedRow(screen.shownAtWaits().at(1), 13), Prompt);
-  EXPECT_EQ(screen.text(9), " Your score was 10 out of 10.");
 }
 
 TEST_F(QuizRun, MissingQuestionFileGivesEmptyPagesAndNoMessage) {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "tests/support/scratch_directory.h"
 
@@ -13,6 +17,11 @@ namespace {
 
 using platform::CouldNotStart;
 using platform::runProgram;
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST(RunProgram, GivesTheExitStatusOrOneHundredTwentyEightPlusTheSignal) {
   EXPECT_EQ(runProgram("/bin/sh", {"sh", "-c", "exit 0"}), 0);
@@ -58,15 +67,32 @@ TEST(RunCommandLine, RunsTheLineWithDashC) {
 TEST(RunCommandLine, NeverTakesTheInterpreterFromTheCurrentDirectory) {
   testing_support::ScratchDirectory dir;
   testing_support::writeShellScript(dir.file("localsh"), "exit 0");
-  const std::string previous = std::getenv("PATH") ? std::getenv("PATH") : "";
-  char* cwd = ::getcwd(nullptr, 0);
-  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  ::setenv("PATH", ".::/bin", 1);
-  const int status = platform::runCommandLine("localsh", "exit 0");
-  ::setenv("PATH", previous.c_str(), 1);
-  ASSERT_EQ(::chdir(cwd), 0);
-  std::free(cwd);
-  EXPECT_EQ(status, CouldNotStart);
+  // The process's own directory is what is looked at, so the try is made in a child that stands in
+  // the directory holding localsh; the test binary itself never moves.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(2);
+    ::setenv("PATH", ".::/bin", 1);
+    ::_exit(platform::runCommandLine("localsh", "exit 0") == CouldNotStart ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the interpreter was taken from the current directory";
+}
+
+TEST(RunCommandLine, StartsTheChildInTheDirectoryGivenWithoutItsDescriptor) {
+  testing_support::ScratchDirectory dir;
+  const std::string inside = dir.makeDirectory("inside");
+  const auto directory = platform::DirectoryHandle::open(inside);
+  ASSERT_TRUE(directory);
+  const std::string held = "/proc/self/fd/" + std::to_string(directory->descriptor());
+  // test is built into the shell, so it looks at the shell's own descriptors.
+  EXPECT_EQ(platform::runCommandLine(*directory, "sh", "test -e " + held + " && exit 3; pwd -P > where"), 0);
+  EXPECT_EQ(fileText(inside + "/where"), inside + "\n");
+  EXPECT_EQ(runProgram(*directory, "/bin/sh", {"sh", "-c", "pwd -P > again"}), 0);
+  EXPECT_EQ(fileText(inside + "/again"), inside + "\n");
 }
 
 }  // namespace

@@ -33,7 +33,12 @@ const Planted planted[] = {
     {"a link to nowhere", [](const std::string& name) { std::filesystem::create_symlink("outside/new.txt", name); }},
     {"a named pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
     {"a directory", [](const std::string& name) { std::filesystem::create_directory(name); }},
-    {"a second name of a file outside", [](const std::string& name) { std::filesystem::create_hard_link("outside/victim.txt", name); }, true},
+    {"a second name of a file outside",
+     [](const std::string& name) {
+       const std::filesystem::path beside = std::filesystem::path(name).parent_path();
+       std::filesystem::create_hard_link(beside / "outside/victim.txt", name);
+     },
+     true},
 };
 
 TEST(WritableFile, NothingButARegularFileOfItsOwnIsOpenedOrChanged) {

@@ -1,22 +1,12 @@
-// A scratch directory for one test, made the working directory while it lives and removed after.
+// The scratch directory of the in-process tests. Nothing here changes the process's working
+// directory: a test starts its reader in the directory instead.
 #pragma once
-
-#include <string>
 
 #include "tests/support/dos_text.h"
 #include "tests/support/scratch_directory.h"
 
 namespace testing_support {
 
-class TempDirectory : public ScratchDirectory {
- public:
-  TempDirectory();
-  ~TempDirectory();
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-
- private:
-  std::string previous_;
-};
+using TempDirectory = ScratchDirectory;
 
 }  // namespace testing_support

@@ -6,7 +6,7 @@
 namespace testing_support {
 
 void ViewerTest::start(const std::string& name) {
-  viewer::startUp(viewer, name);
+  viewer::startUp(viewer, name, dir.path());
   viewer.screen().refreshAll();
 }
 

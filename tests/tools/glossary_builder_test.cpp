@@ -46,6 +46,20 @@ std::string makeText(int count, std::vector<Written>& written) {
   return text;
 }
 
+// The builder is a program of its own that takes names against the directory it runs in; the
+// tests give it full paths instead and read its messages with the scratch directory taken out.
+BuildResult buildIn(const TempDirectory& dir, const std::string& text, const std::string& index,
+                    int pageSize, const BuildSeams& seams = {}) {
+  const std::string prefix = dir.path() + "/";
+  BuildResult result = buildGlossaryIndex(prefix + text, prefix + index, pageSize, seams);
+  for (std::vector<std::string>* messages : {&result.errors, &result.warnings}) {
+    for (std::string& message : *messages) {
+      for (std::size_t at; (at = message.find(prefix)) != std::string::npos;) message.erase(at, prefix.size());
+    }
+  }
+  return result;
+}
+
 std::optional<GlossaryIndex> readBack(const TempDirectory& dir) {
   std::string problem;
   auto index = GlossaryIndex::read(std::make_unique<MemoryFile>(dir.read("GLOSSARY.IDX")),
@@ -72,7 +86,7 @@ TEST(GlossaryBuilder, EveryKeyWrittenIsFoundWithItsOwnEntry) {
   dir.write("GLOSSARY.TXT", makeText(2500, written));
   for (const int pageSize : {1, 3, 4, 64, 2520}) {
     SCOPED_TRACE("page size " + std::to_string(pageSize));
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", pageSize);
+    const BuildResult result = buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", pageSize);
     ASSERT_TRUE(result.written) << (result.errors.empty() ? "" : result.errors[0]);
     EXPECT_TRUE(result.warnings.empty());
     EXPECT_EQ(result.keys, 2500u);
@@ -95,7 +109,7 @@ TEST(GlossaryBuilder, EveryKeyWrittenIsFoundWithItsOwnEntry) {
 TEST(GlossaryBuilder, WritesTheIndexLayout) {
   TempDirectory dir;
   dir.write("GLOSSARY.TXT", "pear  fruit\r\napple\r\n");
-  ASSERT_TRUE(buildGlossaryIndex("GLOSSARY.TXT", "OUT.IDX", 1).written);
+  ASSERT_TRUE(buildIn(dir, "GLOSSARY.TXT", "OUT.IDX", 1).written);
   const std::string header = std::string("\x1a~G~L~O~S~G~E~N") + '\0';
   const auto record = [](std::string key, char offset) {
     key.resize(22, '\0');
@@ -133,20 +147,20 @@ TEST(GlossaryBuilder, RefusesWhatTheFormatCannotHoldAndKeepsTheOldIndex) {
     TempDirectory dir;
     dir.write("GLOSSARY.IDX", "the old index");
     dir.write("GLOSSARY.TXT", c.text);
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", c.pageSize);
+    const BuildResult result = buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", c.pageSize);
     EXPECT_FALSE(result.written);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0], c.error);
     EXPECT_EQ(dir.read("GLOSSARY.IDX"), "the old index");
   }
   TempDirectory dir;
-  const BuildResult missing = buildGlossaryIndex("NONE.TXT", "GLOSSARY.IDX", 0);
+  const BuildResult missing = buildIn(dir, "NONE.TXT", "GLOSSARY.IDX", 0);
   ASSERT_EQ(missing.errors.size(), 1u);
   EXPECT_EQ(missing.errors[0], "cannot open NONE.TXT: No such file or directory");
 
   dir.write("GLOSSARY.TXT", fullest);
-  EXPECT_TRUE(buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 27).written);
-  EXPECT_TRUE(buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0).written);
+  EXPECT_TRUE(buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", 27).written);
+  EXPECT_TRUE(buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", 0).written);
 }
 
 TEST(GlossaryBuilder, RefusesAnIndexThatIsTheTextItself) {
@@ -165,15 +179,15 @@ TEST(GlossaryBuilder, RefusesAnIndexThatIsTheTextItself) {
     TempDirectory dir;
     dir.write("GLOSSARY.TXT", text);
     dir.makeDirectory("sub");
-    std::filesystem::create_symlink("GLOSSARY.TXT", "LINK.IDX");
-    std::filesystem::create_hard_link("GLOSSARY.TXT", "HARD.IDX");
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", c.index, 0);
+    std::filesystem::create_symlink("GLOSSARY.TXT", dir.path() + "/LINK.IDX");
+    std::filesystem::create_hard_link(dir.path() + "/GLOSSARY.TXT", dir.path() + "/HARD.IDX");
+    const BuildResult result = buildIn(dir, "GLOSSARY.TXT", c.index, 0);
     EXPECT_FALSE(result.written);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0], "GLOSSARY.TXT: " + c.index +
                                     " is this same file; writing the index there would destroy the text");
     EXPECT_EQ(dir.read("GLOSSARY.TXT"), text);
-    EXPECT_TRUE(std::filesystem::is_symlink("LINK.IDX"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/LINK.IDX"));
   }
 }
 
@@ -181,28 +195,34 @@ TEST(GlossaryBuilder, RefusesATextThatChangedWhileItWasRead) {
   namespace fs = std::filesystem;
   const std::string text = "Apple  a fruit\r\nPear  another\r\n";
   const std::string sameLength = "Pear  a fruit\r\nApple  another\r\n";
+  // Each change is given the scratch directory, with a slash, that holds GLOSSARY.TXT.
   const auto later = [](std::chrono::nanoseconds step) {
-    return [step] { fs::last_write_time("GLOSSARY.TXT", fs::last_write_time("GLOSSARY.TXT") + step); };
+    return [step](const std::string& in) {
+      fs::last_write_time(in + "GLOSSARY.TXT", fs::last_write_time(in + "GLOSSARY.TXT") + step);
+    };
   };
   const struct {
     std::string what;
-    std::function<void()> change;
+    std::function<void(const std::string& in)> change;
   } cases[] = {
       {"rewritten at the same length",
-       [&] {
-         const auto before = fs::last_write_time("GLOSSARY.TXT");
-         std::ofstream("GLOSSARY.TXT", std::ios::binary) << sameLength;
-         fs::last_write_time("GLOSSARY.TXT", before + std::chrono::seconds(1));
+       [&](const std::string& in) {
+         const auto before = fs::last_write_time(in + "GLOSSARY.TXT");
+         std::ofstream(in + "GLOSSARY.TXT", std::ios::binary) << sameLength;
+         fs::last_write_time(in + "GLOSSARY.TXT", before + std::chrono::seconds(1));
        }},
       {"touched a nanosecond later", later(std::chrono::nanoseconds(1))},
       {"replaced by a file of the same length and time",
-       [&] {
-         std::ofstream("NEW.TXT", std::ios::binary) << sameLength;
-         fs::last_write_time("NEW.TXT", fs::last_write_time("GLOSSARY.TXT"));
-         fs::rename("NEW.TXT", "GLOSSARY.TXT");
+       [&](const std::string& in) {
+         std::ofstream(in + "NEW.TXT", std::ios::binary) << sameLength;
+         fs::last_write_time(in + "NEW.TXT", fs::last_write_time(in + "GLOSSARY.TXT"));
+         fs::rename(in + "NEW.TXT", in + "GLOSSARY.TXT");
        }},
-      {"removed", [] { fs::remove("GLOSSARY.TXT"); }},
-      {"grown", [] { std::ofstream("GLOSSARY.TXT", std::ios::binary | std::ios::app) << "Quince\r\n"; }},
+      {"removed", [](const std::string& in) { fs::remove(in + "GLOSSARY.TXT"); }},
+      {"grown",
+       [](const std::string& in) {
+         std::ofstream(in + "GLOSSARY.TXT", std::ios::binary | std::ios::app) << "Quince\r\n";
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,8 +230,8 @@ TEST(GlossaryBuilder, RefusesATextThatChangedWhileItWasRead) {
     dir.write("GLOSSARY.IDX", "the old index");
     dir.write("GLOSSARY.TXT", text);
     BuildSeams seams;
-    seams.afterRead = c.change;
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
+    seams.afterRead = [&] { c.change(dir.path() + "/"); };
+    const BuildResult result = buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
     EXPECT_FALSE(result.written);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0], "GLOSSARY.TXT changed while it was read; run glossary-index again");
@@ -222,7 +242,7 @@ TEST(GlossaryBuilder, RefusesATextThatChangedWhileItWasRead) {
 TEST(GlossaryBuilder, WarnsOfKeysThatCannotBothBeFound) {
   TempDirectory dir;
   dir.write("GLOSSARY.TXT", "Link  one\r\nPage\r\nlink: another\r\n");
-  const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0);
+  const BuildResult result = buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", 0);
   EXPECT_TRUE(result.written);
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_EQ(result.warnings[0], "GLOSSARY.TXT:3: the key LINK is also the key of line 1; a lookup finds only one of them");
@@ -244,7 +264,7 @@ TEST(GlossaryBuilder, ShowsKeysAndNamesWithTheirControlBytesEscaped) {
     SCOPED_TRACE(c.what);
     TempDirectory dir;
     dir.write("GLOSSARY.TXT", c.headword + "\r\n" + c.headword + "  again\r\n");
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0);
+    const BuildResult result = buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", 0);
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0], "GLOSSARY.TXT:2: the key " + c.shown +
                                       " is also the key of line 1; a lookup finds only one of them");
@@ -253,7 +273,7 @@ TEST(GlossaryBuilder, ShowsKeysAndNamesWithTheirControlBytesEscaped) {
   TempDirectory dir;
   const std::string text = "T\x1b]0;x\x07\x9b.TXT";
   dir.write(text, "  no entry\r\n");
-  const BuildResult empty = buildGlossaryIndex(text, "GLOSSARY.IDX", 0);
+  const BuildResult empty = buildIn(dir, text, "GLOSSARY.IDX", 0);
   ASSERT_EQ(empty.errors.size(), 1u);
   EXPECT_EQ(empty.errors[0].rfind("T\\x1b]0;x\\x07\\x9b.TXT holds no entries: ", 0), 0u)
       << empty.errors[0];
@@ -261,7 +281,7 @@ TEST(GlossaryBuilder, ShowsKeysAndNamesWithTheirControlBytesEscaped) {
   dir.write(text, "Apple\r\n");
   BuildSeams seams;
   seams.fault = [](platform::FileStep step) { return step == platform::FileStep::Write; };
-  const BuildResult unwritten = buildGlossaryIndex(text, "I\x1b[2J.IDX", 0, seams);
+  const BuildResult unwritten = buildIn(dir, text, "I\x1b[2J.IDX", 0, seams);
   ASSERT_EQ(unwritten.errors.size(), 1u);
   EXPECT_EQ(unwritten.errors[0].rfind("cannot write I\\x1b[2J.IDX: writing failed", 0), 0u)
       << unwritten.errors[0];
@@ -274,7 +294,7 @@ TEST(GlossaryBuilder, AFailedWriteLeavesTheOldIndexAndNoTemporaryFile) {
     dir.write("GLOSSARY.TXT", "Apple\r\n");
     BuildSeams seams;
     seams.fault = [failing](platform::FileStep step) { return step == failing; };
-    const BuildResult result = buildGlossaryIndex("GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
+    const BuildResult result = buildIn(dir, "GLOSSARY.TXT", "GLOSSARY.IDX", 0, seams);
     EXPECT_FALSE(result.written);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].rfind("cannot write GLOSSARY.IDX: ", 0), 0u) << result.errors[0];
@@ -292,15 +312,15 @@ TEST(GlossaryBuilder, AReaderAlwaysFindsAWholeIndex) {
   const std::string large = makeText(5000, ignored);
   dir.write("A.TXT", small);
   dir.write("B.TXT", large);
-  ASSERT_TRUE(buildGlossaryIndex("A.TXT", "A.IDX", 0).written);
-  ASSERT_TRUE(buildGlossaryIndex("B.TXT", "B.IDX", 0).written);
+  ASSERT_TRUE(buildIn(dir, "A.TXT", "A.IDX", 0).written);
+  ASSERT_TRUE(buildIn(dir, "B.TXT", "B.IDX", 0).written);
   const std::string indexA = dir.read("A.IDX");
   const std::string indexB = dir.read("B.IDX");
-  ASSERT_TRUE(buildGlossaryIndex("A.TXT", "GLOSSARY.IDX", 0).written);
+  ASSERT_TRUE(buildIn(dir, "A.TXT", "GLOSSARY.IDX", 0).written);
 
   std::atomic<bool> done = false;
-  std::thread writer([&done] {
-    for (int i = 0; i < 100; ++i) buildGlossaryIndex(i % 2 ? "A.TXT" : "B.TXT", "GLOSSARY.IDX", 0);
+  std::thread writer([&done, &dir] {
+    for (int i = 0; i < 100; ++i) buildIn(dir, i % 2 ? "A.TXT" : "B.TXT", "GLOSSARY.IDX", 0);
     done = true;
   });
   int reads = 0;

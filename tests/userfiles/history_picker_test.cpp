@@ -137,9 +137,9 @@ TEST_F(PickerTest, AJumpTwoBackIsTwoPressesOfLeft) {
   writeDocument("D3.TXT", "the end\n");
   const std::string steps = "Enter End Down Enter Enter ";
 
-  OtherReader byLeft;
+  OtherReader byLeft{dir.path()};
   byLeft.terminal.pressKeys(steps + "Left Left");
-  viewer::startUp(byLeft.viewer, "START.TXT");
+  viewer::startUp(byLeft.viewer, "START.TXT", dir.path());
   while (byLeft.terminal.keysLeft() > 0) viewer::dispatchKey(byLeft.viewer, byLeft.viewer.keyboard().waitKey());
 
   start();
@@ -158,8 +158,7 @@ TEST_F(PickerTest, AJumpIntoAnotherDirectoryChangesDirectoryAndTracksV) {
   writeDocument("SUB/X.TXT", "x\n");
   start();
   press("Enter Enter V Up Up Enter");
-  EXPECT_EQ(viewer.currentDir, dir.path());
-  EXPECT_EQ(std::filesystem::current_path().string(), dir.path());
+  EXPECT_EQ(viewer.currentDir.path(), dir.path());
   EXPECT_EQ(trimmedRow(0), "<CD SUB>");
   EXPECT_TRUE(viewer.history.empty());
   const std::string track = dir.read("TRACK.TXT");
@@ -177,7 +176,7 @@ TEST_F(PickerTest, ADirectoryThatIsGoneChangesNothing) {
   press("V Up Enter x");
   EXPECT_EQ(lastMessage(), dir.path() + "/A: no such directory");
   EXPECT_EQ(terminal.display(), before);
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/B");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/B");
   EXPECT_EQ(viewer.history.size(), 2u);
 }
 
@@ -192,8 +191,60 @@ TEST_F(PickerTest, AFileThatCannotBeLoadedChangesNothing) {
   press("V Up Up Enter x");
   EXPECT_EQ(lastMessage(), "START.TXT: file not found");
   EXPECT_EQ(terminal.display(), before);
-  EXPECT_EQ(viewer.currentDir, dir.path() + "/SUB");
-  EXPECT_EQ(std::filesystem::current_path().string(), dir.path() + "/SUB");
+  EXPECT_EQ(viewer.currentDir.path(), dir.path() + "/SUB");
+  EXPECT_EQ(viewer.history.size(), 2u);
+}
+
+// Glossary entries are rebuilt from a fake glossary that holds every key, or none.
+class PickerGlossaryTest : public PickerTest {
+ protected:
+  std::vector<std::string> picturesShown;
+  viewer::MessageId building = viewer::Ok;
+
+  void SetUp() override {
+    viewer.hooks.isPictureName = [](std::string_view name) { return name.ends_with(".PCX"); };
+    viewer.hooks.showPicture = [this](viewer::Viewer&, const std::string& path, int) {
+      picturesShown.push_back(path);
+      return true;
+    };
+    viewer.hooks.buildEntryDocument = [this](std::string& word, viewer::LineStore& lines) {
+      if (building == viewer::Ok) lines.append("the entry " + word + "\r\n");
+      return building;
+    };
+  }
+  // Starts on START.TXT -> D01.TXT with the glossary entry key, seen before START.TXT, on the
+  // history.
+  void startAfterEntry(const std::string& key) {
+    writeChain(1);
+    start();
+    viewer::HistoryEntry entry;
+    entry.kind = viewer::DocKind::Glossary;
+    entry.path = key;
+    entry.lineIndex = 0;
+    entry.directory = viewer.currentDir.path();
+    viewer.history.push(entry);
+    press("Enter");
+    ASSERT_EQ(viewer.history.size(), 2u);
+  }
+};
+
+TEST_F(PickerGlossaryTest, AGlossaryKeyThatLooksLikeAPictureNameIsAnEntry) {
+  startAfterEntry("MAP.PCX");
+  press("V Up Up Enter");
+  EXPECT_TRUE(picturesShown.empty());
+  EXPECT_EQ(viewer.currentDocument.kind, viewer::DocKind::Glossary);
+  EXPECT_EQ(trimmedRow(0), "the entry MAP.PCX");
+  EXPECT_TRUE(viewer.history.empty());
+}
+
+TEST_F(PickerGlossaryTest, AnEntryThatCannotBeBuiltChangesNothing) {
+  startAfterEntry("APPLE");
+  building = viewer::ClutteredIndex;
+  const platform::ScreenImage before = terminal.display();
+  press("V Up Up Enter x");
+  EXPECT_EQ(lastMessage(), "APPLE: " + viewer::messageText(viewer::ClutteredIndex));
+  EXPECT_EQ(terminal.display(), before);
+  EXPECT_EQ(viewer.currentDocument.path, "D01.TXT");
   EXPECT_EQ(viewer.history.size(), 2u);
 }
 

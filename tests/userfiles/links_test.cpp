@@ -26,7 +26,7 @@ class LinkedUserFileTest : public UserFilesTest {
     trackMode(mode);
     plantLink("TRACK.TXT");
     terminal.pressKey('x');
-    EXPECT_EQ(viewer::runViewer(viewer, "START.TXT"), 1);
+    EXPECT_EQ(viewer::runViewer(viewer, "START.TXT", dir.path()), 1);
     EXPECT_EQ(messageAt(0), "TRACK.TXT: file not found");
     expectUntouched("TRACK.TXT");
   }
@@ -68,7 +68,7 @@ TEST_F(LinkedUserFileTest, TheSettingsAreNotWrittenThroughALink) {
   EXPECT_EQ(runToExit("c Right Enter"), 0);
   expectUntouched("CONFIG.ND");
   // Nor in place, when no file can be made beside it.
-  OtherReader reader;
+  OtherReader reader{dir.path()};
   viewer::UserFileServices services;
   services.fileFault = [](platform::FileStep step) { return step == platform::FileStep::Open; };
   viewer::installUserFiles(reader.viewer.hooks, services);

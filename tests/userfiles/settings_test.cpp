@@ -91,10 +91,10 @@ TEST_F(SettingsTest, KeysChooseAndChangeTheColours) {
       {"c Right Esc", statusRow("1", "Text Background"), 2, 29, 0x70},
   };
   for (const Case& c : cases) {
-    OtherReader other;
+    OtherReader other{dir.path()};
     other.terminal.pressKeys(c.keys);
     other.terminal.pressKeys("q y");
-    ASSERT_EQ(viewer::runViewer(other.viewer, "START.TXT"), 0);
+    ASSERT_EQ(viewer::runViewer(other.viewer, "START.TXT", dir.path()), 0);
     const auto& displays = other.terminal.displaysAtKeys();
     // The display when Esc was read: the key before the exit question.
     const std::size_t esc = displays.size() - 3;
@@ -140,7 +140,7 @@ TEST_F(SettingsTest, AFailedRewriteAtAnyStepLeavesTheOldFile) {
   for (platform::FileStep step : {platform::FileStep::Write, platform::FileStep::Sync, platform::FileStep::Close,
                                   platform::FileStep::Rename}) {
     dir.write("CONFIG.ND", old);
-    OtherReader reader;
+    OtherReader reader{dir.path()};
     viewer::UserFileServices services;
     services.fileFault = [step](platform::FileStep s) { return s == step; };
     viewer::installUserFiles(reader.viewer.hooks, services);

@@ -45,7 +45,7 @@ TEST_F(TrackTest, AppendModeStartsEachRunWithASeparator) {
                                record("START.TXT", "Left") + record("HELP.TXT", "F1") +
                                record("START.TXT", "Ctrl+Home");
   EXPECT_EQ(dir.read("TRACK.TXT"), firstRun);
-  OtherReader second;
+  OtherReader second{dir.path()};
   EXPECT_EQ(second.runToExit("Enter"), 0);
   EXPECT_EQ(dir.read("TRACK.TXT"), firstRun + Separator + record("START.TXT", "BOOT") + record("CH1.TXT", "Right"));
 }
@@ -54,7 +54,7 @@ TEST_F(TrackTest, OverwriteModeKeepsOnlyThisRun) {
   trackMode("o");
   dir.write("TRACK.TXT", "an older run\r\n");
   EXPECT_EQ(runToExit("Enter"), 0);
-  OtherReader second;
+  OtherReader second{dir.path()};
   EXPECT_EQ(second.runToExit(""), 0);
   EXPECT_EQ(dir.read("TRACK.TXT"), record("START.TXT", "BOOT"));
 }
@@ -62,7 +62,7 @@ TEST_F(TrackTest, OverwriteModeKeepsOnlyThisRun) {
 TEST_F(TrackTest, OtherModesTrackNothing) {
   for (const char* mode : {"N", "n", "X", " "}) {
     trackMode(mode);
-    OtherReader reader;
+    OtherReader reader{dir.path()};
     EXPECT_EQ(reader.runToExit("Enter Left"), 0);
     EXPECT_FALSE(dir.exists("TRACK.TXT")) << mode;
   }
@@ -84,7 +84,7 @@ TEST_F(TrackTest, AFirstDocumentNamedByAPathIsRecordedAsTyped) {
   trackMode("A");
   writeDocument("SUB/DOC.TXT", "doc\n");
   terminal.pressKeys("q y");
-  EXPECT_EQ(viewer::runViewer(viewer, "SUB/DOC.TXT"), 0);
+  EXPECT_EQ(viewer::runViewer(viewer, "SUB/DOC.TXT", dir.path()), 0);
   EXPECT_EQ(dir.read("TRACK.TXT"), Separator + "<SUB/DOC.TXT> BOOT\r\n");
 }
 
@@ -92,7 +92,7 @@ TEST_F(TrackTest, ATrackFileThatCannotBeOpenedEndsTheProgram) {
   trackMode("A");
   dir.makeDirectory("TRACK.TXT");
   terminal.pressKey('x');
-  EXPECT_EQ(viewer::runViewer(viewer, "START.TXT"), 1);
+  EXPECT_EQ(viewer::runViewer(viewer, "START.TXT", dir.path()), 1);
   EXPECT_EQ(messageAt(0), "TRACK.TXT: file not found");
   EXPECT_EQ(dir.read("CONFIG.ND"), configWith({{3, "A"}})) << "the settings are still written";
 }

@@ -19,12 +19,14 @@ const std::vector<std::string> defaults = {"Plain text, linked", "", "N", "1", "
                                            "0", "7", "7", "0", "7", "0"};
 }  // namespace
 
-OtherReader::OtherReader() { viewer::installUserFiles(viewer.hooks); }
+OtherReader::OtherReader(std::string startDirectory) : startDir(std::move(startDirectory)) {
+  viewer::installUserFiles(viewer.hooks);
+}
 
 int OtherReader::runToExit(std::string_view keys) {
   terminal.pressKeys(keys);
   terminal.pressKeys("q y");
-  return viewer::runViewer(viewer, "START.TXT");
+  return viewer::runViewer(viewer, "START.TXT", startDir);
 }
 
 UserFilesTest::UserFilesTest() {
@@ -62,7 +64,7 @@ void UserFilesTest::trackMode(std::string_view mode) {
 int UserFilesTest::runToExit(std::string_view keys) {
   terminal.pressKeys(keys);
   terminal.pressKeys("q y");
-  return viewer::runViewer(viewer, "START.TXT");
+  return viewer::runViewer(viewer, "START.TXT", dir.path());
 }
 
 std::string UserFilesTest::messageAt(std::size_t at) const {

@@ -21,9 +21,10 @@ std::string configWith(const std::vector<std::pair<int, std::string>>& changes);
 // Another reader in the same directory, with the real services: a second run of the program, or
 // the same steps taken another way.
 struct OtherReader {
-  OtherReader();
+  explicit OtherReader(std::string startDirectory);
   // Runs it on START.TXT with keys, then answers the exit question; the exit status.
   int runToExit(std::string_view keys);
+  std::string startDir;
   platform::MemoryTerminal terminal;
   viewer::Viewer viewer{terminal};
 };

@@ -16,6 +16,15 @@ inline constexpr int PageLines = 24;
 // No line: the lines are numbered from 0.
 inline constexpr std::int32_t NoLine = -1;
 
+// Where the cursor stands in a document: its line, the columns of the link on it (-1, -1 for
+// none) and whether it is shown. The default names no place: the page display chooses one.
+struct CursorPlace {
+  std::int32_t line = NoLine;
+  int linkStart = -1;
+  int linkEnd = -1;
+  bool cursorActive = false;
+};
+
 struct Document {
   DocKind kind = DocKind::None;
   LineStore lines;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/system/directory.h"
+#include "viewer/core/current_directory.h"
 #include "viewer/core/history.h"
 #include "viewer/core/links.h"
 #include "viewer/core/navigation.h"
-#include "viewer/core/open_document.h"
 
 namespace viewer {
 namespace {
@@ -26,7 +25,8 @@ void enterDirectory(Viewer& viewer, const std::string& argument, HistoryEntry en
     return;
   }
   const std::string& directory = words.target;
-  const int entered = changeDirectory(viewer, directory);
+  platform::DirectoryHandle linked;
+  const int entered = openLinkedDirectory(viewer, directory, linked);
   if (entered == -1) {
     showMessage(viewer.console, directory, RemoteDrive);
     return;
@@ -35,43 +35,41 @@ void enterDirectory(Viewer& viewer, const std::string& argument, HistoryEntry en
     showMessage(viewer.console, directory, NoSuchDirectory);
     return;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, std::string(StartName), DocKind::Text);
+  const auto taken = [&] {
+    viewer.history.push(std::move(entry));
+    viewer.currentDir = std::move(linked);
+    loadGlossary(viewer);
+  };
+  if (const MessageId id =
+          openAndShow(viewer, linked, Destination(std::string(StartName)), "Right CD", taken);
       id != Ok) {
-    setDriveAndDirectory(viewer.currentDir);
     showMessage(viewer.console, StartName, id);
-    return;
   }
-  viewer.history.push(std::move(entry));
-  viewer.currentDir = platform::currentDirectory();
-  loadGlossary(viewer);
-  showAndTrack(viewer, {}, NoLine, -1, -1, false, "Right CD");
 }
 
-// Opens name of the start directory for F1 and Ctrl+Home. On failure everything is as before,
-// the working directory included.
-bool openInStartDirectory(Viewer& viewer, std::string_view name, bool& directoryChanged) {
-  std::string savedDir;
-  if (viewer.currentDir != viewer.startDir) {
-    if (!setDriveAndDirectory(viewer.startDir)) {
+// Opens name of the start directory for F1 and Ctrl+Home and shows it; opened runs first, to
+// record the step. On failure everything is as before, the current directory included.
+void openInStartDirectory(Viewer& viewer, std::string_view name, std::string_view label,
+                          const std::function<void()>& opened) {
+  std::optional<platform::DirectoryHandle> start;
+  if (viewer.currentDir.path() != viewer.startDir) {
+    start = openKeptDirectory(viewer, viewer.startDir);
+    if (!start) {
       showMessage(viewer.console, viewer.startDir, NoSuchDirectory);
-      return false;
+      return;
     }
-    savedDir = viewer.currentDir;
-    viewer.currentDir = viewer.startDir;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, std::string(name), DocKind::Text);
+  const auto entered = [&] {
+    opened();
+    if (!start) return;
+    viewer.currentDir = std::move(*start);
+    loadGlossary(viewer);
+  };
+  const platform::DirectoryHandle& directory = start ? *start : viewer.currentDir;
+  if (const MessageId id = openAndShow(viewer, directory, Destination(std::string(name)), label, entered);
       id != Ok) {
     showMessage(viewer.console, name, id);
-    if (!savedDir.empty()) {
-      viewer.currentDir = savedDir;
-      if (!setDriveAndDirectory(viewer.currentDir)) {
-        showMessage(viewer.console, viewer.currentDir, NoSuchDirectory);
-      }
-    }
-    return false;
   }
-  directoryChanged = !savedDir.empty();
-  return true;
 }
 
 }  // namespace
@@ -120,12 +118,13 @@ void followLink(Viewer& viewer) {
     writeTrackRecord(viewer, "Right");
     return;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, link.target, DocKind::Text); id != Ok) {
+  Destination document(link.target);
+  document.argument = link.argument;
+  if (const MessageId id = openAndShow(viewer, viewer.currentDir, std::move(document), "Right",
+                                       [&] { viewer.history.push(std::move(*entry)); });
+      id != Ok) {
     showMessage(viewer.console, pathTail(link.target), id);
-    return;
   }
-  viewer.history.push(std::move(*entry));
-  showAndTrack(viewer, link.argument, NoLine, -1, -1, false, "Right");
 }
 
 void showHelp(Viewer& viewer) {
@@ -138,19 +137,11 @@ void showHelp(Viewer& viewer) {
     showMessage(viewer.console, messageText(NotEnoughMemory));
     return;
   }
-  bool directoryChanged = false;
-  if (!openInStartDirectory(viewer, HelpName, directoryChanged)) return;
-  viewer.history.push(std::move(*entry));
-  if (directoryChanged) loadGlossary(viewer);
-  showAndTrack(viewer, {}, NoLine, -1, -1, false, "F1");
+  openInStartDirectory(viewer, HelpName, "F1", [&] { viewer.history.push(std::move(*entry)); });
 }
 
 void goStart(Viewer& viewer) {
-  bool directoryChanged = false;
-  if (!openInStartDirectory(viewer, StartName, directoryChanged)) return;
-  viewer.history.clear();
-  if (directoryChanged) loadGlossary(viewer);
-  showAndTrack(viewer, {}, NoLine, -1, -1, false, "Ctrl+Home");
+  openInStartDirectory(viewer, StartName, "Ctrl+Home", [&viewer] { viewer.history.clear(); });
 }
 
 }  // namespace viewer

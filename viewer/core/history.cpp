@@ -3,7 +3,6 @@
 #include <new>
 
 #include "viewer/core/navigation.h"
-#include "viewer/core/open_document.h"
 #include "viewer/core/viewer.h"
 
 namespace viewer {
@@ -13,7 +12,7 @@ std::optional<HistoryEntry> makeHistoryEntry(const Viewer& viewer) {
     const Document& d = viewer.currentDocument;
     HistoryEntry entry;
     entry.kind = d.kind;
-    entry.directory = viewer.currentDir;
+    entry.directory = viewer.currentDir.path();
     entry.path = d.path;
     if (d.kind == DocKind::Picture) {
       entry.lineIndex = viewer.hooks.pictureRegionIndex ? viewer.hooks.pictureRegionIndex(viewer) : -1;
@@ -34,34 +33,8 @@ void goBack(Viewer& viewer) {
     viewer.keyboard().beep();
     return;
   }
-  const HistoryEntry h = viewer.history.top();
-  // Directories are told apart by their exact names: letter case matters on this file system.
-  const bool directoryChanges = h.directory != viewer.currentDir;
-  if (directoryChanges) {
-    if (!setDriveAndDirectory(h.directory)) {
-      showMessage(viewer.console, h.directory, NoSuchDirectory);
-      return;
-    }
-    viewer.currentDir = h.directory;
-  }
-
-  // A glossary entry is named by its key, which may look like a picture name.
-  if (h.kind != DocKind::Glossary && isPictureName(viewer, h.path)) {
-    if (!viewer.hooks.showPicture || !viewer.hooks.showPicture(viewer, h.path, h.lineIndex)) return;
-    if (directoryChanges) loadGlossary(viewer);
-    viewer.history.pop();
-    writeTrackRecord(viewer, "Left");
-    return;
-  }
-
-  const MessageId id = openDocument(viewer.currentDocument, h.path, h.kind, viewer.hooks.buildEntryDocument);
-  if (id != Ok) {
-    showMessage(viewer.console, h.path, id);
-    return;
-  }
-  if (directoryChanges) loadGlossary(viewer);
-  viewer.history.pop();
-  showAndTrack(viewer, {}, h.lineIndex, h.linkStart, h.linkEnd, h.cursorActive, "Left");
+  const HistoryEntry newest = viewer.history.top();
+  restoreEntry(viewer, newest, "Left", [&viewer] { viewer.history.pop(); });
 }
 
 }  // namespace viewer

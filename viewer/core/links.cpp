@@ -61,6 +61,19 @@ LineSpan findLinkBackInLines(const Document& document, std::int32_t line, std::i
   return {};
 }
 
+void takeLink(Document& document, const LineSpan& link) {
+  document.cursorLine = link.line;
+  document.linkStart = link.span.start;
+  document.linkEnd = link.span.end;
+  document.cursorActive = true;
+}
+
+void takeLineWithoutLink(Document& document, std::int32_t line) {
+  document.cursorLine = line;
+  document.linkStart = document.linkEnd = -1;
+  document.cursorActive = false;
+}
+
 bool firstLinkOfLine(Document& document, Delimiters d) {
   document.cursorActive = true;
   const TextLine text = document.line(document.cursorLine);

@@ -43,6 +43,11 @@ LineSpan findLinkInLines(const Document& document, std::int32_t line, std::int32
 LineSpan findLinkBackInLines(const Document& document, std::int32_t line, std::int32_t stop,
                              Delimiters d);
 
+// The cursor on link (a link or a search match found in document), shown.
+void takeLink(Document& document, const LineSpan& link);
+// The cursor on line, with no link and not shown.
+void takeLineWithoutLink(Document& document, std::int32_t line);
+
 // cursorActive on, the link the first of cursorLine (or none); returns whether there was one.
 bool firstLinkOfLine(Document& document, Delimiters d);
 // The first link of cursorLine within the visible columns; cursorActive says whether found.

@@ -10,13 +10,6 @@ namespace {
 
 void refuse(Viewer& viewer) { viewer.keyboard().beep(); }
 
-void takeLink(Document& d, const LineSpan& link) {
-  d.cursorLine = link.line;
-  d.linkStart = link.span.start;
-  d.linkEnd = link.span.end;
-  d.cursorActive = true;
-}
-
 // The found link lies off the page: the page moves to the one holding it.
 void showLinkOnNewPage(Viewer& viewer, std::int32_t top, std::int32_t bottom) {
   Document& d = viewer.currentDocument;
@@ -38,11 +31,9 @@ void showLinkOnNewPage(Viewer& viewer, std::int32_t top, std::int32_t bottom) {
 void movePageWithoutCursor(Viewer& viewer, std::int32_t top) {
   Document& d = viewer.currentDocument;
   d.top = top;
-  d.cursorLine = top;
+  takeLineWithoutLink(d, top);
   d.bottom = lineForward(d, top, PageLines - 1);
-  d.linkStart = d.linkEnd = -1;
   d.columnOffset = 0;
-  d.cursorActive = false;
   redrawPage(viewer);
 }
 

@@ -1,17 +1,91 @@
 #include "viewer/core/navigation.h"
 
-#include "platform/system/directory.h"
-#include "platform/system/host_path.h"
+#include <optional>
+#include <utility>
+
+#include "viewer/core/current_directory.h"
 #include "viewer/core/page.h"
 
 namespace viewer {
+namespace {
 
-void showAndTrack(Viewer& viewer, std::string_view argument, std::int32_t line, int start, int end,
-                  bool flag, std::string_view label) {
-  showDocument(viewer, argument, line, start, end, flag);
+CursorPlace placeOf(const HistoryEntry& entry) {
+  return {entry.lineIndex, entry.linkStart, entry.linkEnd, entry.cursorActive};
+}
+
+// Shows the recorded picture or reopens the recorded document in the current directory; false
+// when that failed (the failure has been reported).
+bool reopen(Viewer& viewer, const HistoryEntry& entry, std::string_view label,
+            const std::function<void()>& restored) {
+  // A glossary entry is named by its key, which may look like a picture name.
+  if (entry.kind != DocKind::Glossary && isPictureName(viewer, entry.path)) {
+    if (!viewer.hooks.showPicture || !viewer.hooks.showPicture(viewer, entry.path, entry.lineIndex)) {
+      return false;
+    }
+    restored();
+    writeTrackRecord(viewer, label);
+    return true;
+  }
+  Destination recorded(entry.path, entry.kind);
+  recorded.place = placeOf(entry);
+  const MessageId id = openAndShow(viewer, viewer.currentDir, std::move(recorded), label, restored);
+  if (id != Ok) showMessage(viewer.console, entry.path, id);
+  return id == Ok;
+}
+
+}  // namespace
+
+void showOpened(Viewer& viewer, std::string_view argument, const CursorPlace& place) {
+  showDocument(viewer, argument, place);
   if (viewer.hooks.leavePictureMode) viewer.hooks.leavePictureMode(viewer);
   viewer.screen().refreshAll();
+}
+
+void showAndTrack(Viewer& viewer, std::string_view argument, const CursorPlace& place,
+                  std::string_view label) {
+  showOpened(viewer, argument, place);
   writeTrackRecord(viewer, label);
+}
+
+MessageId openAndShow(Viewer& viewer, const platform::DirectoryHandle& directory, Destination destination,
+                      std::string_view label, const std::function<void()>& opened) {
+  const EntryBuilder& buildEntry =
+      destination.buildEntry ? destination.buildEntry : viewer.hooks.buildEntryDocument;
+  if (const MessageId id = openDocument(viewer.currentDocument, directory, std::move(destination.name),
+                                        destination.kind, buildEntry);
+      id != Ok) {
+    return id;
+  }
+  if (opened) opened();
+  showAndTrack(viewer, destination.argument, destination.place, label);
+  return Ok;
+}
+
+bool restoreEntry(Viewer& viewer, const HistoryEntry& entry, std::string_view label,
+                  const std::function<void()>& restored) {
+  // Directories are told apart by their exact names: letter case matters on this file system.
+  const bool directoryChanges = entry.directory != viewer.currentDir.path();
+  platform::DirectoryHandle previous;
+  if (directoryChanges) {
+    std::optional<platform::DirectoryHandle> directory = openKeptDirectory(viewer, entry.directory);
+    if (!directory) {
+      showMessage(viewer.console, entry.directory, NoSuchDirectory);
+      return false;
+    }
+    // Entered before the document is opened, because a picture is shown from the current
+    // directory; left again if the place cannot be restored, so that the current directory stays
+    // the one of the document on screen.
+    previous = std::exchange(viewer.currentDir, std::move(*directory));
+  }
+  const auto taken = [&] {
+    if (restored) restored();
+    if (directoryChanges) loadGlossary(viewer);
+  };
+  if (!reopen(viewer, entry, label, taken)) {
+    if (directoryChanges) viewer.currentDir = std::move(previous);
+    return false;
+  }
+  return true;
 }
 
 void writeTrackRecord(Viewer& viewer, std::string_view label) {
@@ -24,29 +98,6 @@ void loadGlossary(Viewer& viewer) {
 
 bool isPictureName(const Viewer& viewer, std::string_view name) {
   return viewer.hooks.isPictureName && viewer.hooks.isPictureName(name);
-}
-
-bool setDriveAndDirectory(const std::string& path) {
-  if (path.empty()) return false;
-  // A drive letter names a drive that does not exist here.
-  if (path.size() >= 2 && path[1] == ':') return false;
-  // The directories kept here come from the host, where a backslash is part of a name: as they
-  // are first, then as a document set would name them.
-  return platform::changeDirectory(path) || platform::changeDirectory(platform::resolvePath(path));
-}
-
-std::string documentDirectory(const Viewer& viewer, const std::string& path) {
-  if (!path.empty() && path[0] == '\\') {
-    return platform::resolvePath(viewer.startDir + platform::slashPath(path));
-  }
-  return platform::resolvePath(path);
-}
-
-int changeDirectory(const Viewer& viewer, const std::string& path) {
-  if (path.empty() || (path.size() >= 2 && path[1] == ':')) return 0;
-  const std::string directory = documentDirectory(viewer, path);
-  if (platform::isRemoteFileSystem(directory) == 1) return -1;
-  return platform::changeDirectory(directory) ? 1 : 0;
 }
 
 }  // namespace viewer

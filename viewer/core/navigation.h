@@ -1,32 +1,60 @@
-// The steps shared by every command that moves to another place: showing the document just opened
-// and logging it, changing directory with its glossary, and reporting a step that failed.
+// The one way of moving to another place: opening a document and showing it, restoring a place
+// recorded on the history, and the steps they share (the track record, the glossary of a new
+// directory).
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/system/directory_handle.h"
+#include "viewer/core/history.h"
+#include "viewer/core/open_document.h"
 #include "viewer/core/viewer.h"
 
 namespace viewer {
 
-// Places and draws the document just opened, puts the text screen back if a picture was shown,
-// shows the whole screen and writes the track record label.
-void showAndTrack(Viewer& viewer, std::string_view argument, std::int32_t line, int start, int end,
-                  bool flag, std::string_view label);
+// A document to open and where its cursor goes.
+struct Destination {
+  explicit Destination(std::string documentName, DocKind documentKind = DocKind::Text)
+      : name(std::move(documentName)), kind(documentKind) {}
+
+  std::string name;
+  DocKind kind = DocKind::Text;
+  // The argument of the link that led here: a screen, a line or a text to find.
+  std::string_view argument;
+  // A recorded place, for going back; it wins over the argument.
+  CursorPlace place;
+  // Builds a glossary entry; empty for the program's own.
+  EntryBuilder buildEntry;
+};
+
+// Places and draws the document just opened, puts the text screen back if a picture was shown and
+// shows the whole screen.
+void showOpened(Viewer& viewer, std::string_view argument = {}, const CursorPlace& place = {});
+// showOpened, then the track record label.
+void showAndTrack(Viewer& viewer, std::string_view argument, const CursorPlace& place,
+                  std::string_view label);
+
+// Opens destination (a relative name taken against directory) as the current document. When it
+// opened, runs opened (the caller's record of the step: the history, the current directory, the
+// glossary) and then showAndTrack with label. On failure nothing has changed and the failure is
+// returned for the caller to report in its own words.
+MessageId openAndShow(Viewer& viewer, const platform::DirectoryHandle& directory, Destination destination,
+                      std::string_view label, const std::function<void()>& opened = {});
+
+// Goes back to a recorded place: its directory, its document or picture, its cursor place. When
+// it is restored, runs restored (the caller drops the entries it no longer needs), reloads the
+// glossary if the directory changed, shows the place and writes the track record label. On
+// failure the failure has been reported and everything is as before, the current directory
+// included; returns whether the place was restored.
+bool restoreEntry(Viewer& viewer, const HistoryEntry& entry, std::string_view label,
+                  const std::function<void()>& restored);
+
 void writeTrackRecord(Viewer& viewer, std::string_view label);
 // Reloads the glossary index of the current directory, if the program has a glossary.
 void loadGlossary(Viewer& viewer);
 bool isPictureName(const Viewer& viewer, std::string_view name);
-
-// Enters a directory; on failure the working directory stays as it was.
-bool setDriveAndDirectory(const std::string& path);
-// A directory named by a document, as a host path. A DOS set names directories from the root of
-// its drive (\BOOKS\HISTORY): the start directory stands for that root. A name with a leading
-// slash is a host path.
-std::string documentDirectory(const Viewer& viewer, const std::string& path);
-// Enters a directory named by a document: -1 without changing anything for a directory on a
-// network file system, 1 done, 0 failed.
-int changeDirectory(const Viewer& viewer, const std::string& path);
 
 }  // namespace viewer

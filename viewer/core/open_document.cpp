@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::int64_t ScreenImageBytes = static_cast<std::int64_t>(platform::ScreenBytes);
 
-std::optional<platform::InputFile> openByName(const std::string& name) {
-  return platform::InputFile::open(platform::resolvePath(name));
+std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& directory,
+                                              const std::string& name) {
+  return platform::InputFile::open(directory, platform::resolvePath(directory, name));
 }
 
 // Whether a screen cell's character counts as blank when finding where a row's text ends.
@@ -62,8 +63,8 @@ MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
   return Ok;
 }
 
-MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
-                       const EntryBuilder& buildEntry) {
+MessageId openDocument(Document& document, const platform::DirectoryHandle& directory, std::string name,
+                       DocKind kindWanted, const EntryBuilder& buildEntry) {
   LineStore lines;
   platform::ScreenImage image;
   DocKind kind = DocKind::Text;
@@ -73,10 +74,10 @@ MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
     if (const MessageId id = buildEntry(name, lines); id != Ok) return id;
     kind = DocKind::Glossary;
   } else {
-    auto file = openByName(name);
+    auto file = openByName(directory, name);
     std::string second;
     if (!file && fallbackPath(name, second)) {
-      file = openByName(second);
+      file = openByName(directory, second);
       if (file) name = second;
     }
     if (!file) return FileNotFound;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/directory_handle.h"
 #include "viewer/console/messages.h"
 #include "viewer/core/document.h"
 #include "viewer/core/line_reader.h"
@@ -18,8 +19,9 @@ using EntryBuilder = std::function<MessageId(std::string& word, LineStore& lines
 // Replaces the content of document by the file name (or, for DocKind::Glossary, the glossary entry
 // for the word name, through buildEntry). The cursor, the page and the link are left for the page
 // display to set. On any failure the document stays exactly as it was.
-MessageId openDocument(Document& document, std::string name, DocKind kindWanted,
-                       const EntryBuilder& buildEntry = {});
+// A relative name is taken against directory.
+MessageId openDocument(Document& document, const platform::DirectoryHandle& directory, std::string name,
+                       DocKind kindWanted, const EntryBuilder& buildEntry = {});
 
 // The lines of a text file, or of a screen image (whose bytes go to image).
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);

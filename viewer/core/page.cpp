@@ -50,44 +50,33 @@ void drawStatusRow(Viewer& viewer, bool lineCut) {
 
 }  // namespace
 
-void showDocument(Viewer& viewer, std::string_view argument, std::int32_t line, int start, int end,
-                  bool flag) {
+void showDocument(Viewer& viewer, std::string_view argument, const CursorPlace& place) {
   Document& d = viewer.currentDocument;
   if (d.kind == DocKind::Screen) {
-    showScreenDocument(viewer, line, start, end, flag);
+    showScreenDocument(viewer, place);
     return;
   }
   d.cursorLine = NoLine;
 
-  if (line < 0 && !argument.empty()) {
+  if (place.line < 0 && !argument.empty()) {
     if (argument.front() != '-') {
       const std::int32_t position = parsePosition(argument);
-      if (position >= 0 && position <= d.last()) gotoLine(viewer, position, -1, -1, true);
+      if (position >= 0 && position <= d.last()) gotoLine(viewer, {position, -1, -1, true});
     } else if (argument.size() > 1) {
       viewer.searchPattern = std::string(argument.substr(1));
       const LineSpan match = findTextForward(d, d.first(), viewer.searchPattern, 0);
-      if (match.found()) {
-        d.cursorLine = match.line;
-        d.linkStart = match.span.start;
-        d.linkEnd = match.span.end;
-        d.cursorActive = true;
-      }
+      if (match.found()) takeLink(d, match);
     }
   }
-  if (line >= 0 && line <= d.last()) gotoLine(viewer, line, start, end, flag);
+  if (place.line >= 0 && place.line <= d.last()) gotoLine(viewer, place);
 
   if (d.cursorLine == NoLine) {
     const LineSpan link = findLinkInLines(d, d.first(), lineForward(d, d.first(), PageLines - 1), 0,
                                           viewer.delimiters());
     if (link.found()) {
-      d.cursorLine = link.line;
-      d.linkStart = link.span.start;
-      d.linkEnd = link.span.end;
-      d.cursorActive = true;
+      takeLink(d, link);
     } else {
-      d.cursorLine = d.first();
-      d.linkStart = d.linkEnd = -1;
-      d.cursorActive = false;
+      takeLineWithoutLink(d, d.first());
     }
   }
   d.columnOffset = columnWindow(d.linkStart, d.linkEnd);
@@ -96,11 +85,13 @@ void showDocument(Viewer& viewer, std::string_view argument, std::int32_t line, 
   viewer.screen().setCursorShape(CursorShape::Hidden);
 }
 
-void gotoLine(Viewer& viewer, std::int32_t n, int start, int end, bool flag) {
+void gotoLine(Viewer& viewer, const CursorPlace& place) {
   Document& d = viewer.currentDocument;
-  d.cursorLine = lineForward(d, d.first(), n);
+  d.cursorLine = lineForward(d, d.first(), place.line);
   const TextLine line = d.line(d.cursorLine);
   const Delimiters delimiters = viewer.delimiters();
+  const int start = place.linkStart;
+  const int end = place.linkEnd;
   if (start >= 0 && start < end && end < line.length &&
       line.at(start) == static_cast<unsigned char>(delimiters.leading) &&
       line.at(end) == static_cast<unsigned char>(delimiters.trailing)) {
@@ -109,7 +100,7 @@ void gotoLine(Viewer& viewer, std::int32_t n, int start, int end, bool flag) {
     d.cursorActive = true;
   } else {
     firstLinkOfLine(d, delimiters);
-    d.cursorActive = flag;
+    d.cursorActive = place.cursorActive;
   }
 }
 
@@ -198,14 +189,9 @@ void firstLinkOnPage(Viewer& viewer) {
   Document& d = viewer.currentDocument;
   const LineSpan link = findLinkInLines(d, d.top, d.bottom, 0, viewer.delimiters());
   if (link.found()) {
-    d.cursorLine = link.line;
-    d.linkStart = link.span.start;
-    d.linkEnd = link.span.end;
-    d.cursorActive = true;
+    takeLink(d, link);
   } else {
-    d.cursorLine = d.top;
-    d.linkStart = d.linkEnd = -1;
-    d.cursorActive = false;
+    takeLineWithoutLink(d, d.top);
   }
   d.columnOffset = columnWindow(d.linkStart, d.linkEnd);
   redrawPage(viewer);
@@ -237,19 +223,20 @@ void showNewLink(Viewer& viewer) {
   }
 }
 
-void showScreenDocument(Viewer& viewer, std::int32_t line, int start, int end, bool flag) {
+void showScreenDocument(Viewer& viewer, const CursorPlace& place) {
   Document& d = viewer.currentDocument;
   d.columnOffset = 0;
   d.top = d.first();
   d.bottom = d.last();
-  if (line < 0 || line > d.last()) {
+  if (place.line < 0 || place.line > d.last()) {
     const LineSpan link = findLinkInLines(d, d.first(), d.last(), 0, viewer.delimiters());
-    d.cursorLine = link.found() ? link.line : d.first();
-    d.linkStart = link.span.start;
-    d.linkEnd = link.span.end;
-    d.cursorActive = link.found();
+    if (link.found()) {
+      takeLink(d, link);
+    } else {
+      takeLineWithoutLink(d, d.first());
+    }
   } else {
-    gotoLine(viewer, line, start, end, flag);
+    gotoLine(viewer, place);
   }
   drawScreenDocument(viewer);
 }

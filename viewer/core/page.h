@@ -11,11 +11,13 @@
 namespace viewer {
 
 // Chooses the cursor line and the page of a document just opened or restored, and draws it
-// without refreshing. line >= 0 asks for that cursor line with the link start..end and cursorActive
-// = flag (going back); otherwise the argument of the link that led here places the cursor.
-void showDocument(Viewer& viewer, std::string_view argument, std::int32_t line, int start, int end,
-                  bool flag);
-void gotoLine(Viewer& viewer, std::int32_t n, int start, int end, bool flag);
+// without refreshing. A place on a line (going back) puts the cursor there, on its link while the
+// line still holds it; otherwise the argument of the link that led here places the cursor, and
+// failing that the first link of the first page.
+void showDocument(Viewer& viewer, std::string_view argument = {}, const CursorPlace& place = {});
+// The cursor on place's line: on its link when both delimiters are still there, else on the first
+// link of the line, shown as place says.
+void gotoLine(Viewer& viewer, const CursorPlace& place);
 void placePage(Document& document);
 std::int32_t pageStart(const Document& document, std::int32_t line);
 std::int32_t pageEnd(const Document& document, std::int32_t line);
@@ -34,7 +36,7 @@ bool lineOnPage(std::int32_t line, std::int32_t top, std::int32_t bottom);
 // needs another column window.
 void showNewLink(Viewer& viewer);
 
-void showScreenDocument(Viewer& viewer, std::int32_t line, int start, int end, bool flag);
+void showScreenDocument(Viewer& viewer, const CursorPlace& place);
 void drawScreenDocument(Viewer& viewer);
 void redrawScreenDocument(Viewer& viewer);
 

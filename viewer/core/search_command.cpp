@@ -1,6 +1,7 @@
 #include "viewer/core/search_command.h"
 
 #include "viewer/console/line_input.h"
+#include "viewer/core/links.h"
 #include "viewer/core/page.h"
 #include "viewer/core/text_search.h"
 
@@ -26,10 +27,7 @@ void searchCommand(Viewer& viewer, int code) {
     return;
   }
 
-  d.linkStart = match.span.start;
-  d.linkEnd = match.span.end;
-  d.cursorActive = true;
-  d.cursorLine = match.line;
+  takeLink(d, match);
   const int window = columnWindow(d.linkStart, d.linkEnd);
   if (window == d.columnOffset && lineOnPage(match.line, d.top, d.bottom)) {
     moveHighlight(viewer);

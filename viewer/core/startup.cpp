@@ -12,11 +12,16 @@ std::string joinPath(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
-void startUp(Viewer& viewer, const std::string& name) {
+void startUp(Viewer& viewer, const std::string& name, const std::string& startDirectory) {
   Document& document = viewer.currentDocument;
   document.statusOff = false;
-  viewer.startDir = platform::currentDirectory();
-  if (platform::isRemoteFileSystem(viewer.startDir) == 1) {
+  viewer.startDir = startDirectory;
+  // Held from the start, because the settings and the glossary are read from the current
+  // directory. A start directory whose name could not be learnt is still the process's own.
+  if (auto start = platform::DirectoryHandle::open(startDirectory.empty() ? "." : startDirectory)) {
+    viewer.currentDir = std::move(*start);
+  }
+  if (platform::isRemoteFileSystem(viewer.currentDir) == 1) {
     showMessage(viewer.console, viewer.startDir, RemoteDrive);
     viewer.startDir.clear();
     leaveProgram(viewer, 1);
@@ -30,30 +35,29 @@ void startUp(Viewer& viewer, const std::string& name) {
   if (viewer.hooks.loadSettings) viewer.hooks.loadSettings(viewer);
   if (viewer.hooks.loadGlossary) viewer.hooks.loadGlossary(viewer);
 
-  if (const MessageId id = openDocument(document, name, DocKind::Text, viewer.hooks.buildEntryDocument);
+  if (const MessageId id =
+          openDocument(document, viewer.currentDir, name, DocKind::Text, viewer.hooks.buildEntryDocument);
       id != Ok) {
     showMessage(viewer.console, pathTail(name), id);
     leaveProgram(viewer, 1);
   }
-  viewer.currentDir = viewer.startDir;
-  showDocument(viewer, {}, NoLine, -1, -1, false);
+  showDocument(viewer);
   if (viewer.hooks.writeTrackRecord) viewer.hooks.writeTrackRecord(viewer, "BOOT");
 }
 
 void leaveProgram(Viewer& viewer, int status) {
-  if (!viewer.startDir.empty()) {
-    platform::changeDirectory(viewer.startDir);
-    if (viewer.hooks.saveSettings) viewer.hooks.saveSettings(viewer);
-  }
+  // The user files are named by their full paths in the start directory, so no directory has to
+  // be entered to write them.
+  if (!viewer.startDir.empty() && viewer.hooks.saveSettings) viewer.hooks.saveSettings(viewer);
   Screen& screen = viewer.screen();
   screen.clearScreen();
   screen.setCursor(23, 0, CursorShape::Normal);
   throw ProgramExit{status};
 }
 
-int runViewer(Viewer& viewer, const std::string& name) {
+int runViewer(Viewer& viewer, const std::string& name, const std::string& startDirectory) {
   try {
-    startUp(viewer, name);
+    startUp(viewer, name, startDirectory);
     // Asked to end from outside (SIGTERM, SIGHUP, SIGINT), the reader still leaves the way it
     // always does, so the settings are kept.
     leaveProgram(viewer, commandLoop(viewer) == LoopEnd::ExitConfirmed ? 0 : -1);

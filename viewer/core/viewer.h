@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/system/directory_handle.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/text_mode.h"
 #include "viewer/console/messages.h"
@@ -36,9 +37,10 @@ struct Viewer {
   std::string searchPattern;
   History history;
 
-  // The directory the reader started in (its own files live there) and that of the document.
+  // The directory the reader started in (its own files live there) and that of the document. The
+  // reader never moves the process: every relative name is taken against currentDir.
   std::string startDir;
-  std::string currentDir;
+  platform::DirectoryHandle currentDir;
   std::string clipPath;
   std::string flagPath;
   std::string trackPath;

@@ -11,9 +11,9 @@
 namespace viewer::glossary {
 
 void loadGlossary(Viewer& viewer, Glossary& glossary) {
-  std::unique_ptr<GlossaryFile> index = openHostFile(IndexName);
+  std::unique_ptr<GlossaryFile> index = openHostFile(viewer.currentDir, IndexName);
   if (!index) return;
-  std::unique_ptr<GlossaryFile> text = openHostFile(TextName);
+  std::unique_ptr<GlossaryFile> text = openHostFile(viewer.currentDir, TextName);
   if (!text) return;
   std::string problem;
   std::optional<GlossaryIndex> loaded = GlossaryIndex::read(std::move(index), std::move(text), problem);

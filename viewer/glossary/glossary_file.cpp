@@ -23,8 +23,9 @@ class HostFile : public GlossaryFile {
 
 }  // namespace
 
-std::unique_ptr<GlossaryFile> openHostFile(std::string_view name) {
-  std::optional<platform::InputFile> file = platform::InputFile::open(platform::resolvePath(name));
+std::unique_ptr<GlossaryFile> openHostFile(const platform::DirectoryHandle& directory, std::string_view name) {
+  std::optional<platform::InputFile> file =
+      platform::InputFile::open(directory, platform::resolvePath(directory, name));
   if (!file) return nullptr;
   return std::make_unique<HostFile>(std::move(*file));
 }

@@ -1,5 +1,5 @@
 // The two glossary files as the index reader sees them: a size and reads at any offset. The host
-// back end reads a file of the current directory; the memory one serves tests and fuzzing.
+// back end reads a file of the reader's current directory; the memory one serves tests and fuzzing.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/system/directory_handle.h"
 
 namespace viewer::glossary {
 
@@ -20,9 +22,9 @@ class GlossaryFile {
   virtual std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset) = 0;
 };
 
-// Opens name in the current directory (letter case need not match); null when it cannot be
-// opened. The file is opened close-on-exec, so programs the reader starts never hold it.
-std::unique_ptr<GlossaryFile> openHostFile(std::string_view name);
+// Opens name in directory (letter case need not match); null when it cannot be opened. The file is
+// opened close-on-exec, so programs the reader starts never hold it.
+std::unique_ptr<GlossaryFile> openHostFile(const platform::DirectoryHandle& directory, std::string_view name);
 
 class MemoryFile : public GlossaryFile {
  public:

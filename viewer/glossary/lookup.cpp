@@ -20,16 +20,18 @@ bool lookUpWord(Viewer& viewer, Glossary& glossary, std::string word) {
     showMessage(viewer.console, messageText(NotEnoughMemory));
     return false;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, std::move(word), DocKind::Glossary,
-                                        entryBuilder(glossary));
+  const auto opened = [&] {
+    viewer.history.push(std::move(*entry));
+    // Word selection kept its prompt on the status row; the entry's page draws its own again.
+    viewer.currentDocument.statusOff = false;
+  };
+  Destination lookedUp(std::move(word), DocKind::Glossary);
+  lookedUp.buildEntry = entryBuilder(glossary);
+  if (const MessageId id = openAndShow(viewer, viewer.currentDir, std::move(lookedUp), "LOOKUP", opened);
       id != Ok) {
     showMessage(viewer.console, messageText(id));
     return false;
   }
-  viewer.history.push(std::move(*entry));
-  // Word selection kept its prompt on the status row; the entry's page draws its own again.
-  viewer.currentDocument.statusOff = false;
-  showAndTrack(viewer, {}, NoLine, -1, -1, false, "LOOKUP");
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "viewer/core/open_document.h"
+#include "viewer/core/navigation.h"
 #include "viewer/core/page.h"
 #include "viewer/core/startup.h"
 #include "viewer/glossary/index_format.h"
@@ -246,14 +247,13 @@ void showWordList(Viewer& viewer, Glossary& glossary) {
 
   // The chosen entry replaces the one shown: no history entry, no track record.
   const KeyListItem& chosen = list.window().items[static_cast<std::size_t>(list.window().current)];
-  if (const MessageId opened = openDocument(d, chosen.text, DocKind::Glossary, entryBuilder(glossary));
+  if (const MessageId opened =
+          openDocument(d, viewer.currentDir, chosen.text, DocKind::Glossary, entryBuilder(glossary));
       opened != Ok) {
     showMessage(viewer.console, messageText(opened));
     leaveProgram(viewer, 1);
   }
-  showDocument(viewer, {}, NoLine, -1, -1, false);
-  if (viewer.hooks.leavePictureMode) viewer.hooks.leavePictureMode(viewer);
-  viewer.screen().refreshAll();
+  showOpened(viewer);
 }
 
 }  // namespace viewer::glossary

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "viewer/core/links.h"
 #include "viewer/core/page.h"
 #include "viewer/glossary/lookup.h"
 #include "viewer/glossary/words.h"
@@ -34,10 +35,7 @@ class WordSelection {
   // Makes word the selection and shows it: the highlight moves on the page, or the page that
   // holds the word is drawn.
   void select(const LineSpan& word) {
-    d_.linkStart = word.span.start;
-    d_.linkEnd = word.span.end;
-    d_.cursorLine = word.line;
-    d_.cursorActive = true;
+    takeLink(d_, word);
     if (lineOnPage(word.line, d_.top, d_.bottom)) {
       moveHighlight(viewer_);
     } else {

@@ -19,23 +19,23 @@ void addBookmark(Viewer& viewer, const UserFiles& files) {
   std::optional<PleaseWait> wait(std::in_place, viewer.screen());
   const std::string_view name = pathTail(viewer.bookmarkPath);
   const AppendResult appended =
-      appendRecord(viewer.bookmarkPath, bookmarkRecord(viewer.currentDocument, viewer.currentDir),
+      appendRecord(viewer.bookmarkPath, bookmarkRecord(viewer.currentDocument, viewer.currentDir.path()),
                    files.services.fileFault);
   if (appended != AppendResult::Written) {
     wait.reset();
     showMessage(viewer.console, name, appended == AppendResult::NotOpened ? FileNotFound : WriteError);
     return;
   }
-  if (const MessageId id = openDocument(viewer.currentDocument, viewer.bookmarkPath, DocKind::Text,
-                                        viewer.hooks.buildEntryDocument);
+  const auto opened = [&] {
+    viewer.history.push(std::move(*entry));
+    wait.reset();
+  };
+  if (const MessageId id =
+          openAndShow(viewer, viewer.currentDir, Destination(viewer.bookmarkPath), "M", opened);
       id != Ok) {
     wait.reset();
     showMessage(viewer.console, name, id);
-    return;
   }
-  viewer.history.push(std::move(*entry));
-  wait.reset();
-  showAndTrack(viewer, {}, NoLine, -1, -1, false, "M");
 }
 
 }  // namespace viewer

@@ -4,7 +4,6 @@
 
 #include "viewer/core/history.h"
 #include "viewer/core/navigation.h"
-#include "viewer/core/open_document.h"
 #include "viewer/core/page.h"
 #include "viewer/userfiles/redisplay.h"
 
@@ -155,48 +154,11 @@ void pickHistory(Viewer& viewer) {
   }
 
   const HistoryEntry entry = viewer.history.at(chosen);
-  const std::string previousDir = viewer.currentDir;
-  // Directories are told apart by their exact names: letter case matters on this file system.
-  const bool directoryChanges = entry.directory != viewer.currentDir;
-  if (directoryChanges) {
-    if (!setDriveAndDirectory(entry.directory)) {
-      showMessage(viewer.console, entry.directory, NoSuchDirectory);
-      keepCurrent(viewer);
-      return;
-    }
-    viewer.currentDir = entry.directory;
-  }
-  const auto stepBack = [&] {
-    if (directoryChanges) {
-      setDriveAndDirectory(previousDir);
-      viewer.currentDir = previousDir;
-    }
+  // The chosen entry and every newer one go, the picker's own included, as if Left had been
+  // pressed that many times.
+  if (!restoreEntry(viewer, entry, "V", [&viewer, chosen] { viewer.history.truncate(chosen); })) {
     keepCurrent(viewer);
-  };
-
-  const bool picture = isPictureName(viewer, entry.path);
-  if (picture) {
-    // Shown before the history is cut, so that a picture that cannot be shown changes nothing.
-    if (!viewer.hooks.showPicture || !viewer.hooks.showPicture(viewer, entry.path, entry.lineIndex)) {
-      return stepBack();
-    }
-  } else {
-    const MessageId id = openDocument(viewer.currentDocument, entry.path, entry.kind,
-                                      viewer.hooks.buildEntryDocument);
-    if (id != Ok) {
-      showMessage(viewer.console, entry.path, id);
-      if (id != ClutteredIndex) return stepBack();
-    }
-    showDocument(viewer, {}, entry.lineIndex, entry.linkStart, entry.linkEnd, entry.cursorActive);
   }
-
-  viewer.history.truncate(chosen);
-  if (directoryChanges) loadGlossary(viewer);
-  if (!picture) {
-    if (viewer.hooks.leavePictureMode) viewer.hooks.leavePictureMode(viewer);
-    viewer.screen().refreshAll();
-  }
-  writeTrackRecord(viewer, "V");
 }
 
 }  // namespace viewer

@@ -201,7 +201,7 @@ void markBlock(Viewer& viewer, const UserFiles& files) {
 void writeClip(Viewer& viewer, const UserFiles& files, int key) {
   const PleaseWait wait(viewer.screen());
   const Document& d = viewer.currentDocument;
-  const std::string clip = clipRecord(d, viewer.currentDir, d.markFirst, d.markLast);
+  const std::string clip = clipRecord(d, viewer.currentDir.path(), d.markFirst, d.markLast);
   const std::string_view name = pathTail(viewer.clipPath);
   if (key == 'A' || key == 'a') {
     const AppendResult result = appendRecord(viewer.clipPath, clip, files.services.fileFault);

@@ -31,7 +31,7 @@ void openTrackFile(Viewer& viewer, UserFiles& files) {
 
 void appendTrackRecord(Viewer& viewer, UserFiles& files, std::string_view event) {
   if (!files.trackFile) return;
-  if (!files.trackFile->write(trackRecord(viewer.currentDocument.path, viewer.currentDir, event))) {
+  if (!files.trackFile->write(trackRecord(viewer.currentDocument.path, viewer.currentDir.path(), event))) {
     stopTracking(viewer, files);
   }
 }
