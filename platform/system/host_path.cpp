@@ -8,18 +8,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/system/ascii_case.h"
+
 namespace platform {
 namespace {
 
 bool exists(int base, const std::string& path) {
   struct stat info {};
   return ::fstatat(base, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 // The entry of directory whose name matches component without regard to case, or "" for none.
@@ -34,7 +30,7 @@ std::string findEntry(int base, const std::string& directory, std::string_view c
     return {};
   }
   while (const dirent* entry = ::readdir(dir.get())) {
-    if (sameIgnoringCase(entry->d_name, component)) return entry->d_name;
+    if (sameIgnoringAsciiCase(entry->d_name, component)) return entry->d_name;
   }
   return {};
 }

@@ -1,7 +1,9 @@
 #include "viewer/core/follow_link.h"
 
-#include <algorithm>
+#include <array>
+#include <functional>
 
+#include "platform/system/ascii_case.h"
 #include "viewer/core/current_directory.h"
 #include "viewer/core/history.h"
 #include "viewer/core/links.h"
@@ -16,7 +18,6 @@ constexpr std::string_view StartName = "START.TXT";
 // The link kinds that act instead of opening a document, in the order they are tested.
 constexpr std::array<std::string_view, 4> actionTargets = {"FLAG:", "TEL:", "DOS", "G"};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 void enterDirectory(Viewer& viewer, const std::string& argument, HistoryEntry entry) {
   LinkParts words;
@@ -74,11 +75,6 @@ void openInStartDirectory(Viewer& viewer, std::string_view name, std::string_vie
 
 }  // namespace
 
-bool sameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
-}
-
 void followLink(Viewer& viewer) {
   LinkParts link;
   const bool valid = viewer.currentDocument.kind == DocKind::Picture
@@ -90,7 +86,7 @@ void followLink(Viewer& viewer) {
   }
 
   for (std::string_view target : actionTargets) {
-    if (!sameWord(link.target, target)) continue;
+    if (!platform::sameIgnoringAsciiCase(link.target, target)) continue;
     const auto action = viewer.hooks.linkActions.find(target);
     if (action == viewer.hooks.linkActions.end() || !action->second) {
       viewer.keyboard().beep();
@@ -105,7 +101,7 @@ void followLink(Viewer& viewer) {
     showMessage(viewer.console, messageText(NotEnoughMemory));
     return;
   }
-  if (sameWord(link.target, "CD")) {
+  if (platform::sameIgnoringAsciiCase(link.target, "CD")) {
     enterDirectory(viewer, link.argument, std::move(*entry));
     return;
   }
@@ -128,7 +124,7 @@ void followLink(Viewer& viewer) {
 }
 
 void showHelp(Viewer& viewer) {
-  if (sameWord(viewer.currentDocument.path, HelpName)) {
+  if (platform::sameIgnoringAsciiCase(viewer.currentDocument.path, HelpName)) {
     viewer.keyboard().beep();
     return;
   }

@@ -12,7 +12,4 @@ void followLink(Viewer& viewer);
 void showHelp(Viewer& viewer);
 void goStart(Viewer& viewer);
 
-// Target words compare with the letters a to z taken as A to Z; other bytes as they are.
-bool sameWord(std::string_view a, std::string_view b);
-
 }  // namespace viewer

@@ -8,14 +8,15 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/system/ascii_case.h"
+
 namespace viewer {
 namespace {
 
-constexpr unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (upper(static_cast<unsigned char>(text[at + i])) != upper(static_cast<unsigned char>(pattern[i])))
+    if (platform::asciiUpper(text[at + i]) != platform::asciiUpper(pattern[i]))
       return false;
   }
   return true;
@@ -25,7 +26,8 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) 
 // case in bit 5 only, so OR-ing that bit into both sides folds exactly the letters.
 struct FoldedByte {
   explicit FoldedByte(unsigned char c)
-      : fold(upper(c) >= 'A' && upper(c) <= 'Z' ? 0x20 : 0x00), value(static_cast<unsigned char>(c | fold)) {}
+      : fold(platform::asciiUpper(c) >= 'A' && platform::asciiUpper(c) <= 'Z' ? 0x20 : 0x00),
+        value(static_cast<unsigned char>(c | fold)) {}
   bool matches(unsigned char c) const { return (c | fold) == value; }
 #if defined(__SSE2__)
   __m128i matches(__m128i bytes) const {
