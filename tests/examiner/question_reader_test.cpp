@@ -6,33 +6,18 @@
 #include <cstring>
 #include <map>
 
+#include "tests/examiner/chunked_source.h"
+
 namespace {
 
 using examiner::QuestionReader;
-
-class StringSource final : public examiner::ByteSource {
- public:
-  // chunk: how many bytes one read gives at most, to cross the reader's buffer edges.
-  StringSource(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-  std::ptrdiff_t read(std::span<char> buffer) override {
-    const std::size_t n = std::min({buffer.size(), chunk_, bytes_.size() - position_});
-    std::memcpy(buffer.data(), bytes_.data() + position_, n);
-    position_ += n;
-    return static_cast<std::ptrdiff_t>(n);
-  }
-
- private:
-  std::string bytes_;
-  std::size_t chunk_;
-  std::size_t position_ = 0;
-};
 
 // A reader over named in-memory files; names not listed cannot be opened.
 QuestionReader readerOver(std::map<std::string, std::string> files, std::size_t chunk = 4096) {
   return QuestionReader([files, chunk](const std::string& name) -> std::unique_ptr<examiner::ByteSource> {
     const auto found = files.find(name);
     if (found == files.end()) return nullptr;
-    return std::make_unique<StringSource>(found->second, chunk);
+    return std::make_unique<examiner_test::ChunkedSource>(found->second, chunk);
   });
 }
 

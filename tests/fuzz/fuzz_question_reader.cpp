@@ -8,30 +8,15 @@
 
 #include "examiner/question_reader.h"
 #include "examiner/quiz_run.h"
+#include "tests/examiner/chunked_source.h"
 #include "tests/examiner/memory_teletype.h"
 
 namespace {
 
-class MemorySource final : public examiner::ByteSource {
- public:
-  MemorySource(std::string_view bytes, std::size_t chunk) : bytes_(bytes), chunk_(chunk) {}
-  std::ptrdiff_t read(std::span<char> buffer) override {
-    const std::size_t n = std::min({buffer.size(), chunk_, bytes_.size() - position_});
-    std::memcpy(buffer.data(), bytes_.data() + position_, n);
-    position_ += n;
-    return static_cast<std::ptrdiff_t>(n);
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t chunk_;
-  std::size_t position_ = 0;
-};
-
 examiner::QuestionReader readerOver(std::string_view bytes, std::size_t chunk) {
   return examiner::QuestionReader([bytes, chunk](const std::string& name) -> std::unique_ptr<examiner::ByteSource> {
     if (name != "quest.dat") return nullptr;
-    return std::make_unique<MemorySource>(bytes, chunk);
+    return std::make_unique<examiner_test::ChunkedSource>(bytes, chunk);
   });
 }
 
