@@ -17,6 +17,7 @@
 
 #include "platform/system/process.h"
 #include "platform/system/signals.h"
+#include "platform/system/unique_fd.h"
 
 extern char** environ;
 
@@ -36,32 +37,14 @@ constexpr auto Grace = std::chrono::milliseconds(300);
 constexpr int CommandNotFound = 127;
 constexpr int CommandNotRunnable = 126;
 
-// Closes a descriptor when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool open() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 // Where the command's output goes: a file deleted already, or nowhere when none can be made.
-int outputKeeper() {
+UniqueFd outputKeeper() {
   if (std::FILE* file = std::tmpfile()) {
-    const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+    UniqueFd kept(::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0));
     std::fclose(file);
-    if (fd >= 0) return fd;
+    if (kept.valid()) return kept;
   }
-  return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  return UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC));
 }
 
 std::string firstLine(int fd) {
@@ -146,7 +129,7 @@ enum class Feeding { Ended, LeftRunning, Stopped };
 // Writes bytes to the command's input without ever blocking, asking stopRequested in between.
 class Feeder {
  public:
-  Feeder(pid_t child, Descriptor& input, std::string_view bytes) : child_(child), input_(input), bytes_(bytes) {}
+  Feeder(pid_t child, UniqueFd& input, std::string_view bytes) : child_(child), input_(input), bytes_(bytes) {}
 
   Feeding run(const StopRequest& stopRequested) {
     // A command that stops reading makes our write fail with EPIPE instead of ending the reader.
@@ -163,13 +146,15 @@ class Feeder {
   void step() {
     if (!bytes_.empty()) {
       writeSome();
-    } else if (input_.open()) {
+    } else if (input_.valid()) {
       waitForReading();
     } else {
       ::poll(nullptr, 0, SliceMs);
     }
   }
 
+  // One write(2) of what the pipe takes now, not writeAll: between writes the caller must be
+  // asked whether to stop, and the command may have ended.
   void writeSome() {
     const ssize_t n = ::write(input_.get(), bytes_.data(), bytes_.size());
     if (n >= 0) {
@@ -201,7 +186,7 @@ class Feeder {
   }
 
   pid_t child_;
-  Descriptor& input_;
+  UniqueFd& input_;
   std::string_view bytes_;
   std::optional<Clock::time_point> lingerEnd_;
 };
@@ -242,10 +227,10 @@ PrintOutcome PrinterPipe::print(const std::string& commandLine, std::string_view
 
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return outcome;
-  Descriptor readEnd(ends[0]);
-  Descriptor writeEnd(ends[1]);
-  const Descriptor saidFile(outputKeeper());
-  if (saidFile.get() < 0 || ::fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return outcome;
+  UniqueFd readEnd(ends[0]);
+  UniqueFd writeEnd(ends[1]);
+  const UniqueFd saidFile = outputKeeper();
+  if (!saidFile.valid() || ::fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return outcome;
   const pid_t child = startShell(commandLine, readEnd.get(), saidFile.get());
   if (child == 0) return outcome;
   readEnd.reset();
