@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +16,8 @@
 
 #include "platform/system/process.h"
 #include "platform/system/signals.h"
+#include "platform/system/spawn_child.h"
 #include "platform/system/unique_fd.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -60,32 +58,13 @@ std::string firstLine(int fd) {
 // error, as the leader of a process group of its own, so that ending it ends whatever it started.
 // 0 when it cannot be started.
 pid_t startShell(const std::string& line, int input, int output) {
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, input, 0);
-  ::posix_spawn_file_actions_adddup2(&actions, output, 1);
-  ::posix_spawn_file_actions_adddup2(&actions, output, 2);
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) sigaddset(&defaults, signal);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setpgroup(&attributes, 0);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::string shell = "sh";
-  std::string option = "-c";
-  std::string command = line;
-  char* argv[] = {shell.data(), option.data(), command.data(), nullptr};
-  pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attributes);
-  return spawned == 0 ? child : 0;
+  const std::optional<pid_t> child = spawnChild({.program = "/bin/sh",
+                                                 .argv = {"sh", "-c", line},
+                                                 .standardStreams = {input, output, output},
+                                                 .ownProcessGroup = true,
+                                                 .signalsAtDefault = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD},
+                                                 .noSignalsBlocked = true});
+  return child.value_or(0);
 }
 
 // True once child has ended. It stays unreaped, so that its process id, which is also its
