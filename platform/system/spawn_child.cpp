@@ -8,50 +8,19 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// The posix_spawn set-up calls report failures as their result; each is kept, so that a child
-// is never started with part of what was asked left out.
-class SpawnAttributes {
+// The attributes and file actions of one start. The set-up calls report failures as their
+// result; each is kept, so that a child is never started with part of what was asked left out.
+class SpawnSetUp {
  public:
-  explicit SpawnAttributes(const SpawnRequest& request) {
+  explicit SpawnSetUp(const SpawnRequest& request) {
     ::posix_spawnattr_init(&attributes_);
-    short flags = 0;
-    if (!request.signalsAtDefault.empty()) {
-      sigset_t defaults;
-      sigemptyset(&defaults);
-      for (const int signal : request.signalsAtDefault) sigaddset(&defaults, signal);
-      keep(::posix_spawnattr_setsigdefault(&attributes_, &defaults));
-      flags |= POSIX_SPAWN_SETSIGDEF;
-    }
-    if (request.noSignalsBlocked) {
-      sigset_t none;
-      sigemptyset(&none);
-      keep(::posix_spawnattr_setsigmask(&attributes_, &none));
-      flags |= POSIX_SPAWN_SETSIGMASK;
-    }
+    ::posix_spawn_file_actions_init(&actions_);
+    setSignals(request);
     if (request.ownProcessGroup) {
       keep(::posix_spawnattr_setpgroup(&attributes_, 0));
-      flags |= POSIX_SPAWN_SETPGROUP;
+      flags_ |= POSIX_SPAWN_SETPGROUP;
     }
-    keep(::posix_spawnattr_setflags(&attributes_, flags));
-  }
-  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-  bool complete() const { return complete_; }
-  const posix_spawnattr_t* get() const { return &attributes_; }
-
- private:
-  void keep(int result) { complete_ = complete_ && result == 0; }
-
-  posix_spawnattr_t attributes_;
-  bool complete_ = true;
-};
-
-class FileActions {
- public:
-  explicit FileActions(const SpawnRequest& request) {
-    ::posix_spawn_file_actions_init(&actions_);
+    keep(::posix_spawnattr_setflags(&attributes_, flags_));
     for (int target = 0; target < static_cast<int>(request.standardStreams.size()); ++target) {
       const int source = request.standardStreams[target];
       if (source >= 0) keep(::posix_spawn_file_actions_adddup2(&actions_, source, target));
@@ -59,17 +28,38 @@ class FileActions {
     // A handle that holds no directory fails here, rather than leaving the child where we stand.
     if (request.directory) keep(::posix_spawn_file_actions_addfchdir_np(&actions_, request.directory->descriptor()));
   }
-  ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
+  ~SpawnSetUp() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetUp(const SpawnSetUp&) = delete;
+  SpawnSetUp& operator=(const SpawnSetUp&) = delete;
 
   bool complete() const { return complete_; }
-  const posix_spawn_file_actions_t* get() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
 
  private:
+  void setSignals(const SpawnRequest& request) {
+    if (!request.signalsAtDefault.empty()) {
+      sigset_t defaults;
+      sigemptyset(&defaults);
+      for (const int signal : request.signalsAtDefault) sigaddset(&defaults, signal);
+      keep(::posix_spawnattr_setsigdefault(&attributes_, &defaults));
+      flags_ |= POSIX_SPAWN_SETSIGDEF;
+    }
+    if (request.noSignalsBlocked) {
+      sigset_t none;
+      sigemptyset(&none);
+      keep(::posix_spawnattr_setsigmask(&attributes_, &none));
+      flags_ |= POSIX_SPAWN_SETSIGMASK;
+    }
+  }
   void keep(int result) { complete_ = complete_ && result == 0; }
 
+  posix_spawnattr_t attributes_;
   posix_spawn_file_actions_t actions_;
+  short flags_ = 0;
   bool complete_ = true;
 };
 
@@ -87,14 +77,13 @@ std::vector<char*> argumentPointers(const SpawnRequest& request) {
 
 std::optional<pid_t> spawnChild(const SpawnRequest& request) {
   if (request.program.empty()) return std::nullopt;
-  const SpawnAttributes attributes(request);
-  const FileActions actions(request);
-  if (!attributes.complete() || !actions.complete()) return std::nullopt;
+  const SpawnSetUp setUp(request);
+  if (!setUp.complete()) return std::nullopt;
   std::vector<char*> arguments = argumentPointers(request);
   pid_t child = 0;
   // posix_spawn reports a failed exec, and a directory it could not enter, as its own result, so
   // "could not start" is told apart from a program that started and failed.
-  if (::posix_spawn(&child, request.program.c_str(), actions.get(), attributes.get(), arguments.data(),
+  if (::posix_spawn(&child, request.program.c_str(), setUp.actions(), setUp.attributes(), arguments.data(),
                     environ) != 0) {
     return std::nullopt;
   }

@@ -15,9 +15,9 @@ namespace platform {
 
 struct SpawnRequest {
   // The program's path; it is not looked for on PATH.
-  std::string program;
+  std::string program{};
   // The arguments, argv[0] included; none gives the program's path as argv[0].
-  std::vector<std::string> argv;
+  std::vector<std::string> argv{};
   // Where the child starts; where we stand when none is given. The child does not inherit the
   // descriptor.
   const DirectoryHandle* directory = nullptr;
@@ -28,7 +28,7 @@ struct SpawnRequest {
   bool ownProcessGroup = false;
   // Signals the child starts with at their default action, whatever we do with them here (an
   // ignore would otherwise be inherited).
-  std::vector<int> signalsAtDefault;
+  std::vector<int> signalsAtDefault{};
   // The child starts with no signal blocked, instead of with the caller's mask.
   bool noSignalsBlocked = false;
 };
