@@ -1,7 +1,6 @@
 #include "platform/system/directory_handle.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -27,34 +26,18 @@ std::string withLinksResolved(const std::string& path) {
 
 std::optional<DirectoryHandle> DirectoryHandle::open(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  const int fd = ::open(path.c_str(), DirectoryFlags);
-  if (fd < 0) return std::nullopt;
-  return DirectoryHandle(fd, path);
+  UniqueFd fd(::open(path.c_str(), DirectoryFlags));
+  if (!fd.valid()) return std::nullopt;
+  return DirectoryHandle(std::move(fd), path);
 }
 
 std::optional<DirectoryHandle> DirectoryHandle::openAt(const DirectoryHandle& base,
                                                        const std::string& path) {
   if (path.empty()) return std::nullopt;
-  const int fd = ::openat(base.fd_, path.c_str(), DirectoryFlags);
-  if (fd < 0) return std::nullopt;
-  if (path.front() == '/') return DirectoryHandle(fd, path);
-  return DirectoryHandle(fd, withLinksResolved(joined(base.path_, path)));
-}
-
-DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
-DirectoryHandle::~DirectoryHandle() {
-  if (fd_ >= 0) ::close(fd_);
+  UniqueFd fd(::openat(base.fd_.get(), path.c_str(), DirectoryFlags));
+  if (!fd.valid()) return std::nullopt;
+  if (path.front() == '/') return DirectoryHandle(std::move(fd), path);
+  return DirectoryHandle(std::move(fd), withLinksResolved(joined(base.path_, path)));
 }
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "platform/system/unique_fd.h"
 
 namespace platform {
 
@@ -20,20 +23,14 @@ class DirectoryHandle {
   // after entering it.
   static std::optional<DirectoryHandle> openAt(const DirectoryHandle& base, const std::string& path);
 
-  DirectoryHandle(DirectoryHandle&& other) noexcept;
-  DirectoryHandle& operator=(DirectoryHandle&& other) noexcept;
-  DirectoryHandle(const DirectoryHandle&) = delete;
-  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-  ~DirectoryHandle();
-
   // The descriptor for the *at calls, -1 when nothing is held. Opened close-on-exec, so no
   // program we start inherits it.
-  int descriptor() const { return fd_; }
+  int descriptor() const { return fd_.get(); }
   const std::string& path() const { return path_; }
 
  private:
-  DirectoryHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  int fd_ = -1;
+  DirectoryHandle(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  UniqueFd fd_;
   std::string path_;
 };
 

@@ -19,35 +19,16 @@ std::optional<InputFile> InputFile::openRegular(int directory, const std::string
   if (path.empty()) return std::nullopt;
   // Non-blocking, so that a named pipe without a writer cannot hang the open; for the regular
   // files kept, the flag changes nothing.
-  const int fd = ::openat(directory, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+  UniqueFd fd(::openat(directory, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) return std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  return InputFile(fd, static_cast<std::int64_t>(info.st_size));
-}
-
-InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    size_ = other.size_;
-  }
-  return *this;
-}
-
-InputFile::~InputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return InputFile(std::move(fd), static_cast<std::int64_t>(info.st_size));
 }
 
 std::ptrdiff_t InputFile::read(std::span<char> buffer) {
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
     if (n >= 0) return n;
     if (errno != EINTR) return -1;
   }
@@ -56,7 +37,7 @@ std::ptrdiff_t InputFile::read(std::span<char> buffer) {
 std::ptrdiff_t InputFile::readAt(std::span<char> buffer, std::int64_t offset) {
   std::size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done,
+    const ssize_t n = ::pread(fd_.get(), buffer.data() + done, buffer.size() - done,
                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     if (n == 0) break;
     if (n < 0) {
@@ -69,7 +50,7 @@ std::ptrdiff_t InputFile::readAt(std::span<char> buffer, std::int64_t offset) {
 }
 
 bool InputFile::seek(std::int64_t offset) {
-  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+  return ::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
 }  // namespace platform

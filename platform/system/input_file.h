@@ -7,8 +7,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/system/directory_handle.h"
+#include "platform/system/unique_fd.h"
 
 namespace platform {
 
@@ -19,12 +21,6 @@ class InputFile {
   // The same with a relative path taken against directory.
   static std::optional<InputFile> open(const DirectoryHandle& directory, const std::string& path);
 
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&& other) noexcept;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile();
-
   // Length in bytes when the file was opened.
   std::int64_t size() const { return size_; }
   // Reads up to buffer.size() bytes from the current position; 0 at the end, -1 on an error.
@@ -33,12 +29,12 @@ class InputFile {
   std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset);
   bool seek(std::int64_t offset);
   // For the platform layer's own use (mapping the file).
-  int descriptor() const { return fd_; }
+  int descriptor() const { return fd_.get(); }
 
  private:
   static std::optional<InputFile> openRegular(int directory, const std::string& path);
-  InputFile(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-  int fd_ = -1;
+  InputFile(UniqueFd fd, std::int64_t size) : fd_(std::move(fd)), size_(size) {}
+  UniqueFd fd_;
   std::int64_t size_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/system/writable_file.h"
+#include "platform/system/write_all.h"
 
 namespace platform {
 

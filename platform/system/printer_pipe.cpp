@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +16,8 @@
 
 #include "platform/system/process.h"
 #include "platform/system/signals.h"
-
-extern char** environ;
+#include "platform/system/spawn_child.h"
+#include "platform/system/unique_fd.h"
 
 namespace platform {
 namespace {
@@ -36,32 +35,14 @@ constexpr auto Grace = std::chrono::milliseconds(300);
 constexpr int CommandNotFound = 127;
 constexpr int CommandNotRunnable = 126;
 
-// Closes a descriptor when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool open() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 // Where the command's output goes: a file deleted already, or nowhere when none can be made.
-int outputKeeper() {
+UniqueFd outputKeeper() {
   if (std::FILE* file = std::tmpfile()) {
-    const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+    UniqueFd kept(::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0));
     std::fclose(file);
-    if (fd >= 0) return fd;
+    if (kept.valid()) return kept;
   }
-  return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  return UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC));
 }
 
 std::string firstLine(int fd) {
@@ -77,32 +58,13 @@ std::string firstLine(int fd) {
 // error, as the leader of a process group of its own, so that ending it ends whatever it started.
 // 0 when it cannot be started.
 pid_t startShell(const std::string& line, int input, int output) {
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, input, 0);
-  ::posix_spawn_file_actions_adddup2(&actions, output, 1);
-  ::posix_spawn_file_actions_adddup2(&actions, output, 2);
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) sigaddset(&defaults, signal);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setpgroup(&attributes, 0);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::string shell = "sh";
-  std::string option = "-c";
-  std::string command = line;
-  char* argv[] = {shell.data(), option.data(), command.data(), nullptr};
-  pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attributes);
-  return spawned == 0 ? child : 0;
+  const std::optional<pid_t> child = spawnChild({.program = "/bin/sh",
+                                                 .argv = {"sh", "-c", line},
+                                                 .standardStreams = {input, output, output},
+                                                 .ownProcessGroup = true,
+                                                 .signalsAtDefault = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD},
+                                                 .noSignalsBlocked = true});
+  return child.value_or(0);
 }
 
 // True once child has ended. It stays unreaped, so that its process id, which is also its
@@ -146,7 +108,7 @@ enum class Feeding { Ended, LeftRunning, Stopped };
 // Writes bytes to the command's input without ever blocking, asking stopRequested in between.
 class Feeder {
  public:
-  Feeder(pid_t child, Descriptor& input, std::string_view bytes) : child_(child), input_(input), bytes_(bytes) {}
+  Feeder(pid_t child, UniqueFd& input, std::string_view bytes) : child_(child), input_(input), bytes_(bytes) {}
 
   Feeding run(const StopRequest& stopRequested) {
     // A command that stops reading makes our write fail with EPIPE instead of ending the reader.
@@ -163,13 +125,15 @@ class Feeder {
   void step() {
     if (!bytes_.empty()) {
       writeSome();
-    } else if (input_.open()) {
+    } else if (input_.valid()) {
       waitForReading();
     } else {
       ::poll(nullptr, 0, SliceMs);
     }
   }
 
+  // One write(2) of what the pipe takes now, not writeAll: between writes the caller must be
+  // asked whether to stop, and the command may have ended.
   void writeSome() {
     const ssize_t n = ::write(input_.get(), bytes_.data(), bytes_.size());
     if (n >= 0) {
@@ -201,7 +165,7 @@ class Feeder {
   }
 
   pid_t child_;
-  Descriptor& input_;
+  UniqueFd& input_;
   std::string_view bytes_;
   std::optional<Clock::time_point> lingerEnd_;
 };
@@ -242,10 +206,10 @@ PrintOutcome PrinterPipe::print(const std::string& commandLine, std::string_view
 
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return outcome;
-  Descriptor readEnd(ends[0]);
-  Descriptor writeEnd(ends[1]);
-  const Descriptor saidFile(outputKeeper());
-  if (saidFile.get() < 0 || ::fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return outcome;
+  UniqueFd readEnd(ends[0]);
+  UniqueFd writeEnd(ends[1]);
+  const UniqueFd saidFile = outputKeeper();
+  if (!saidFile.valid() || ::fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return outcome;
   const pid_t child = startShell(commandLine, readEnd.get(), saidFile.get());
   if (child == 0) return outcome;
   readEnd.reset();

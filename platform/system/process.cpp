@@ -1,9 +1,7 @@
 #include "platform/system/process.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,70 +9,22 @@
 
 #include "platform/system/program_search.h"
 #include "platform/system/signals.h"
-
-extern char** environ;
+#include "platform/system/spawn_child.h"
 
 namespace platform {
 namespace {
 
-// The child starts with SIGINT and SIGQUIT at their defaults and with the caller's signal mask.
-class SpawnAttributes {
- public:
-  SpawnAttributes() {
-    ::posix_spawnattr_init(&attributes_);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    sigaddset(&defaults, SIGCHLD);
-    ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
-  }
-  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  const posix_spawnattr_t* get() const { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
-};
-
-// Where the child starts: in the directory given, else where we stand (which is where we started).
-class StartingDirectory {
- public:
-  explicit StartingDirectory(const DirectoryHandle* directory) {
-    ::posix_spawn_file_actions_init(&actions_);
-    if (directory) ::posix_spawn_file_actions_addfchdir_np(&actions_, directory->descriptor());
-  }
-  ~StartingDirectory() { ::posix_spawn_file_actions_destroy(&actions_); }
-  StartingDirectory(const StartingDirectory&) = delete;
-  StartingDirectory& operator=(const StartingDirectory&) = delete;
-  const posix_spawn_file_actions_t* get() const { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-};
-
 int spawnAndWait(const DirectoryHandle* directory, const std::string& path,
                  const std::vector<std::string>& argv) {
-  if (path.empty()) return CouldNotStart;
-  std::vector<char*> arguments;
-  arguments.reserve(argv.size() + 1);
-  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-  if (arguments.empty()) arguments.push_back(const_cast<char*>(path.c_str()));
-  arguments.push_back(nullptr);
-
   const InterruptsLeftToChild interruptsLeftToChild;
-  const SpawnAttributes attributes;
-  const StartingDirectory start(directory);
-  pid_t child = 0;
-  // posix_spawn reports a failed exec, and a directory it could not enter, as its own result, so
-  // "could not start" is told apart from a program that started and failed.
-  if (::posix_spawn(&child, path.c_str(), start.get(), attributes.get(), arguments.data(), environ) !=
-      0) {
-    return CouldNotStart;
-  }
-  return waitForChild(child);
+  // SIGINT and SIGQUIT are ignored here while the child runs; it gets them at their defaults,
+  // and SIGCHLD too, in case we inherited an ignore of it. Our signal mask is its own.
+  const std::optional<pid_t> child = spawnChild({.program = path,
+                                                 .argv = argv,
+                                                 .directory = directory,
+                                                 .signalsAtDefault = {SIGINT, SIGQUIT, SIGCHLD}});
+  if (!child) return CouldNotStart;
+  return waitForChild(*child);
 }
 
 std::optional<std::string> interpreterPath(const std::string& interpreter) {

@@ -15,8 +15,9 @@ bool endsInMark(int fd, std::int64_t size) {
   return size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last == EndMarkByte;
 }
 
-// One write(2), so that the record lands whole after whatever another writer appended; a
-// retry after an interruption is safe only when nothing was written.
+// One write(2), not writeAll: the record must land whole after whatever another writer appended,
+// and the rest of a short write would land after theirs. A retry after an interruption is safe
+// only because nothing was written then.
 ssize_t writeOnce(int fd, std::string_view bytes) {
   for (;;) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "platform/system/temporary_file.h"
+#include "platform/system/unique_fd.h"
 #include "platform/system/writable_file.h"
+#include "platform/system/write_all.h"
 
 namespace platform {
 namespace {
@@ -45,10 +47,8 @@ std::string directoryOf(const std::string& path) {
 
 // The rename itself reaches the disk only with its directory.
 void syncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
 }
 
 // A failed Write writes about half of the bytes first, as a disk that fills up does.

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+
+#include "platform/system/write_all.h"
 
 namespace platform {
 namespace {
@@ -22,7 +25,7 @@ volatile std::sig_atomic_t suspendRequested = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t restoreArmed = 0;
-int wakeRead = -1;
+// A copy of the wake pipe's write end, which ProgramSignals owns.
 int wakeWrite = -1;
 
 struct SavedModes {
@@ -77,6 +80,7 @@ sigset_t setOf(int signal) {
   return set;
 }
 
+// One write of one byte, not writeAll: when the pipe is full, a wake is waiting already.
 void wake() {
   if (wakeWrite < 0) return;
   const int saved = errno;
@@ -92,12 +96,7 @@ void putSavedModesBack(int when) {
 void restoreTerminalNow() {
   if (!restoreArmed) return;
   restoreArmed = 0;
-  std::size_t done = 0;
-  while (done < resetLength) {
-    const auto written = write(resetOutputFd, resetBytes.data() + done, resetLength - done);
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
+  writeAll(resetOutputFd, std::string_view(resetBytes.data(), resetLength));
   putSavedModesBack(TCSANOW);
 }
 
@@ -165,7 +164,8 @@ bool take(volatile std::sig_atomic_t& flag) {
 ProgramSignals::ProgramSignals(SignalRules signalRules) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot create a pipe");
-  wakeRead = fds[0];
+  wakeReadEnd_.reset(fds[0]);
+  wakeWriteEnd_.reset(fds[1]);
   wakeWrite = fds[1];
   rules = signalRules;
   restoreArmed = 0;
@@ -204,9 +204,7 @@ ProgramSignals::~ProgramSignals() {
     installed[signal] = false;
   });
   savedCount = 0;
-  close(wakeRead);
-  close(wakeWrite);
-  wakeRead = -1;
+  // The handlers are gone; the members close the pipe after this.
   wakeWrite = -1;
 }
 
@@ -237,11 +235,11 @@ void ProgramSignals::setResetSequence(int outputFd, const std::string& bytes) {
 
 void ProgramSignals::setActive(bool active) { restoreArmed = active ? 1 : 0; }
 
-int ProgramSignals::wakeFd() const { return wakeRead; }
+int ProgramSignals::wakeFd() const { return wakeReadEnd_.get(); }
 
 void ProgramSignals::drainWake() {
   char buffer[64];
-  while (read(wakeRead, buffer, sizeof buffer) > 0) {
+  while (read(wakeReadEnd_.get(), buffer, sizeof buffer) > 0) {
   }
 }
 

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/unique_fd.h"
+
 namespace platform {
 
 struct SignalRules {
@@ -65,6 +67,11 @@ class ProgramSignals {
   // Stops the process (or, for a key typed at the terminal, its whole job) with the default
   // action of SIGTSTP; returns once it is continued.
   void stopForJobControl(bool wholeJob);
+
+ private:
+  // The handlers write to a copy of the write end's number, as they cannot reach this object.
+  UniqueFd wakeReadEnd_;
+  UniqueFd wakeWriteEnd_;
 };
 
 // True once a signal that asks the program to end has been recorded.

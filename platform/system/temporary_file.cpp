@@ -37,21 +37,13 @@ bool isStale(int directory, const char* name, std::time_t now) {
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::string& target)
-    : name_(target + std::string(Marker) + std::string(RandomLength, 'X')) {
-  fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
-  created_ = fd_ >= 0;
-}
+    : name_(target + std::string(Marker) + std::string(RandomLength, 'X')),
+      fd_(::mkostemp(name_.data(), O_CLOEXEC)),
+      created_(fd_.valid()) {}
 
 TemporaryFile::~TemporaryFile() {
   closeFile();
   if (created_ && !kept_) ::unlink(name_.c_str());
-}
-
-bool TemporaryFile::closeFile() {
-  if (fd_ < 0) return true;
-  const int result = ::close(fd_);
-  fd_ = -1;
-  return result == 0;
 }
 
 bool isTemporaryName(const std::string& name, const std::string& target) {
@@ -68,13 +60,12 @@ bool isTemporaryName(const std::string& name, const std::string& target) {
 
 void removeStaleTemporaries(const std::string& target) {
   const SplitPath parts = splitPath(target);
-  const int directory = ::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return;
+  UniqueFd opened(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!opened.valid()) return;
+  const int directory = opened.get();
   DIR* listing = ::fdopendir(directory);
-  if (listing == nullptr) {
-    ::close(directory);
-    return;
-  }
+  if (listing == nullptr) return;
+  opened.release();  // the listing owns it now, and closedir closes it
   const std::time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(listing)) {
     if (isTemporaryName(entry->d_name, parts.name) && isStale(directory, entry->d_name, now)) {

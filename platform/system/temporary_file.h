@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/system/unique_fd.h"
+
 namespace platform {
 
 class TemporaryFile {
@@ -16,17 +18,17 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  bool opened() const { return fd_ >= 0; }
-  int descriptor() const { return fd_; }
+  bool opened() const { return fd_.valid(); }
+  int descriptor() const { return fd_.get(); }
   const std::string& name() const { return name_; }
   // False when the close reported an error.
-  bool closeFile();
+  bool closeFile() { return fd_.close(); }
   // The file has been renamed over its target and is no longer ours to remove.
   void keep() { kept_ = true; }
 
  private:
   std::string name_;
-  int fd_ = -1;
+  UniqueFd fd_;
   bool created_ = false;
   bool kept_ = false;
 };

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -39,12 +38,6 @@ bool isPlainRegularFile(int fd) {
   return true;
 }
 
-void closeKeepingErrno(int fd) {
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-}
-
 }  // namespace
 
 std::optional<WritableFile> WritableFile::open(const std::string& path, WriteOpening how) {
@@ -53,53 +46,22 @@ std::optional<WritableFile> WritableFile::open(const std::string& path, WriteOpe
     return std::nullopt;
   }
   if (namesSomethingElse(path)) return std::nullopt;
-  const int fd = ::open(path.c_str(), openFlags(how), 0666);
-  if (fd < 0) return std::nullopt;
+  UniqueFd fd(::open(path.c_str(), openFlags(how), 0666));
+  if (!fd.valid()) return std::nullopt;
   // Nothing is cut before the file is known to be one we may cut.
-  if (!isPlainRegularFile(fd) || (how.empty && ::ftruncate(fd, 0) != 0)) {
-    closeKeepingErrno(fd);
-    return std::nullopt;
-  }
+  if (!isPlainRegularFile(fd.get()) || (how.empty && ::ftruncate(fd.get(), 0) != 0)) return std::nullopt;
   // Regular files ignore the flag; cleared all the same, so that writes keep their plain meaning.
-  const int status = ::fcntl(fd, F_GETFL);
-  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-  return WritableFile(fd);
+  const int status = ::fcntl(fd.get(), F_GETFL);
+  if (status >= 0) ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK);
+  return WritableFile(std::move(fd));
 }
-
-WritableFile::WritableFile(WritableFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-WritableFile& WritableFile::operator=(WritableFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-WritableFile::~WritableFile() { close(); }
 
 std::int64_t WritableFile::size() const {
   struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return -1;
+  if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0) return -1;
   return static_cast<std::int64_t>(info.st_size);
 }
 
-bool WritableFile::close() {
-  if (fd_ < 0) return true;
-  const int result = ::close(std::exchange(fd_, -1));
-  return result == 0;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+bool WritableFile::close() { return fd_.close(); }
 
 }  // namespace platform

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/system/unique_fd.h"
 
 namespace platform {
 
@@ -27,24 +30,15 @@ class WritableFile {
   // A file made here gets the permissions 0666 less the umask, as any new file does.
   static std::optional<WritableFile> open(const std::string& path, WriteOpening how);
 
-  WritableFile(WritableFile&& other) noexcept;
-  WritableFile& operator=(WritableFile&& other) noexcept;
-  WritableFile(const WritableFile&) = delete;
-  WritableFile& operator=(const WritableFile&) = delete;
-  ~WritableFile();
-
-  int descriptor() const { return fd_; }
+  int descriptor() const { return fd_.get(); }
   // The file's length now, or -1 when it cannot be learnt.
   std::int64_t size() const;
   // Closes the file; false when the close reported an error (a lost server, a full disk).
   bool close();
 
  private:
-  explicit WritableFile(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit WritableFile(UniqueFd fd) : fd_(std::move(fd)) {}
+  UniqueFd fd_;
 };
-
-// Writes all of bytes from the file's position (or at its end, for an appending file).
-bool writeAll(int fd, std::string_view bytes);
 
 }  // namespace platform

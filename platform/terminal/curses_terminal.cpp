@@ -17,6 +17,8 @@
 #include <curses.h>
 
 #include "platform/system/signals.h"
+#include "platform/system/unique_fd.h"
+#include "platform/system/write_all.h"
 #include "platform/terminal/glyph_table.h"
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_decoder.h"
@@ -76,10 +78,10 @@ const cchar_t* lineDrawing(LineShape shape) {
 }
 
 std::FILE* openStream(int fd, const char* mode) {
-  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (copy < 0) return nullptr;
-  std::FILE* stream = fdopen(copy, mode);
-  if (stream == nullptr) close(copy);
+  UniqueFd copy(fcntl(fd, F_DUPFD_CLOEXEC, 3));
+  if (!copy.valid()) return nullptr;
+  std::FILE* stream = fdopen(copy.get(), mode);
+  if (stream != nullptr) copy.release();  // fclose closes it now
   return stream;
 }
 
@@ -311,14 +313,7 @@ void CursesTerminal::clearScreen() {
   update();
 }
 
-void CursesTerminal::writeRaw(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const auto written = write(outputFd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+void CursesTerminal::writeRaw(std::string_view bytes) const { writeAll(outputFd_, bytes); }
 
 void CursesTerminal::suspend() {
   if (suspended_) return;

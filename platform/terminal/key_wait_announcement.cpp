@@ -33,7 +33,8 @@ int announcementPipe() {
 void announceKeyWait() {
   const int fd = announcementPipe();
   if (fd < 0) return;
-  // One write of less than PIPE_BUF bytes, so the lines of programs sharing the pipe never mix.
+  // One write(2), not writeAll: a line of less than PIPE_BUF bytes goes whole, so the lines of
+  // programs sharing the pipe never mix.
   const std::string line = std::string(program_invocation_short_name) + "\n";
   while (::write(fd, line.data(), line.size()) < 0 && errno == EINTR) {
   }

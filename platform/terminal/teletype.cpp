@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/system/write_all.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/key_wait_announcement.h"
 
@@ -148,13 +149,7 @@ void TerminalTeletype::moveCursor(int row, int column) {
 }
 
 void TerminalTeletype::flush() {
-  std::size_t done = 0;
-  while (done < output_.size()) {
-    const ssize_t n = ::write(out_, output_.data() + done, output_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere to write: the text is dropped
-    done += static_cast<std::size_t>(n);
-  }
+  writeAll(out_, output_);  // when there is nowhere to write, the text is dropped
   output_.clear();
 }
 
