@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/system/ascii_case.h"
+#include "platform/system/unique_fd.h"
 
 namespace platform {
 namespace {
@@ -20,15 +21,12 @@ bool exists(int base, const std::string& path) {
 
 // The entry of directory whose name matches component without regard to case, or "" for none.
 std::string findEntry(int base, const std::string& directory, std::string_view component) {
-  const int fd = ::openat(base, directory.empty() ? "." : directory.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return {};
+  UniqueFd fd(::openat(base, directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return {};
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd.get()), ::closedir);
+  if (!dir) return {};
   // The listing owns the descriptor from here and closes it.
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
-  if (!dir) {
-    ::close(fd);
-    return {};
-  }
+  fd.release();
   while (const dirent* entry = ::readdir(dir.get())) {
     if (sameIgnoringAsciiCase(entry->d_name, component)) return entry->d_name;
   }

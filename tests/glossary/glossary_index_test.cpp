@@ -24,8 +24,8 @@ std::string problemOf(const std::string& index) {
 }
 
 std::string setU16(std::string bytes, std::size_t at, unsigned value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
+  const char little[2] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+  bytes.replace(at, 2, little, 2);
   return bytes;
 }
 

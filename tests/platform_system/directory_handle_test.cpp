@@ -44,7 +44,9 @@ TEST(DirectoryHandle, ARelativeNameIsTakenAgainstTheBaseAndGivesTheHostPath) {
   for (const auto& c : cases) {
     const auto opened = DirectoryHandle::openAt(*base, c.name);
     ASSERT_EQ(opened.has_value(), c.path.has_value()) << c.name;
-    if (opened) EXPECT_EQ(opened->path(), *c.path) << c.name;
+    if (opened) {
+      EXPECT_EQ(opened->path(), *c.path) << c.name;
+    }
   }
   // Nothing held: only an absolute name can be opened.
   EXPECT_FALSE(DirectoryHandle::openAt(DirectoryHandle(), "books"));
