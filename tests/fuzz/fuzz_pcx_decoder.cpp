@@ -1,0 +1,81 @@
+// Any bytes as a PCX file: the header, the classification, the colours and the decode into the
+// mode the file asks for never crash, never read outside the file, never grow a framebuffer past
+// its mode, and end only in the decoder's own errors; a capture of any rectangle it names blinks
+// back to what it was.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/pictures/captured_image.h"
+#include "platform/pictures/display_types.h"
+#include "platform/pictures/pcx_decoder.h"
+
+using namespace platform::pictures;
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// The one scratch file every input is written to, made once by mkstemp so no link is followed.
+const std::string& scratchPath() {
+  static const std::string path = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "fuzz_pcx_XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    require(fd >= 0);
+    ::close(fd);
+    return name;
+  }();
+  return path;
+}
+
+void writeInput(const std::uint8_t* data, std::size_t size) {
+  const int fd = ::open(scratchPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  require(fd >= 0);
+  require(::write(fd, data, size) == static_cast<ssize_t>(size));
+  ::close(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  writeInput(data, size);
+  auto file = platform::InputFile::open(scratchPath());
+  require(file.has_value());
+  const auto header = readPcxHeader(*file);
+  require(header.has_value() == (size >= 128 && data[0] == 0x0A));
+  if (!header) {
+    Framebuffer framebuffer = framebufferFor(8);
+    require(decodePcx(*file, framebuffer) == PcxError::NoHeader);
+    return 0;
+  }
+  for (const SuperVgaChip chip : {SuperVgaChip::None, SuperVgaChip::Tseng, SuperVgaChip::Paradise, SuperVgaChip::VideoSeven}) {
+    const int type = classifyPcx(*header, chip);
+    require(type >= -1 && type < DisplayTypeCount);
+  }
+  // The type the file asks for, else one chosen by its bytes, so that every mode is tried.
+  const int asked = classifyPcx(*header, SuperVgaChip::VideoSeven);
+  const int type = asked >= 0 ? asked : header->bytes()[127] % DisplayTypeCount;
+  Framebuffer framebuffer = framebufferFor(type);
+  const DisplayType& mode = *findDisplayType(type);
+  if (const auto palette = readPcxPalette(*file, *header, type)) framebuffer.setPalette(*palette);
+  const PcxError error = decodePcx(*file, *header, framebuffer);
+  require(error == PcxError::None || error == PcxError::BadFormat || error == PcxError::ShortData);
+  require(framebuffer.width() == mode.width && framebuffer.height() == mode.height);
+
+  const PixelRect spot{header->xmin(), header->ymin(), header->xmin() + header->bytes()[124] % 64,
+                       header->ymin() + header->bytes()[125] % 64};
+  const Framebuffer before = framebuffer;
+  CapturedImage image;
+  if (image.capture(framebuffer, spot)) {
+    image.putXor(framebuffer, spot.left, spot.top);
+    image.putXor(framebuffer, spot.left, spot.top);
+    require(framebuffer == before);
+  }
+  return 0;
+}
