@@ -138,7 +138,7 @@ std::string PictureRenderer::show(const pictures::Framebuffer& framebuffer, cons
     if (chafa_->cellCanvas) chafa_canvas_unref(chafa_->cellCanvas);
     chafa_->cellCanvas = nullptr;
     cells_.clear();
-    renderCells();
+    renderCells(all);
     return colours_ == CellColours::TrueColour ? std::string(ClearToBlack) + trueColourBytes(changed_) : "";
   }
   std::string bytes(ClearToBlack);
@@ -155,7 +155,7 @@ std::string PictureRenderer::update(const pictures::Framebuffer& framebuffer, co
   if (cells.empty()) return "";
   compose(framebuffer, cells);
   if (form_ == PictureForm::Cells) {
-    renderCells();
+    renderCells(cells);
     return colours_ == CellColours::TrueColour ? trueColourBytes(changed_) : "";
   }
   std::string bytes;
@@ -169,7 +169,21 @@ std::string PictureRenderer::clearBytes() const {
   return form_ == PictureForm::Kitty ? std::string(KittyDeleteAll) : std::string();
 }
 
-std::string PictureRenderer::imageBytes(const CellRect& cells, int imageId) {
+// Sixel images are drawn in bands of six pixel rows, and chafa drops a last band that is not
+// whole: a tile grows by cell rows until its height is a whole number of bands.
+CellRect PictureRenderer::wholeSixelBands(CellRect cells) const {
+  while (cells.height() * geometry_.cellHeight % 6 != 0 && cells.height() < geometry_.rows) {
+    if (cells.bottom + 1 < geometry_.rows) {
+      ++cells.bottom;
+    } else {
+      --cells.top;
+    }
+  }
+  return cells;
+}
+
+std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
+  if (form_ == PictureForm::Sixel) cells = wholeSixelBands(cells);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_pixel_mode(config, form_ == PictureForm::Kitty ? CHAFA_PIXEL_MODE_KITTY
                                                                           : CHAFA_PIXEL_MODE_SIXELS);
@@ -196,7 +210,9 @@ std::string PictureRenderer::imageBytes(const CellRect& cells, int imageId) {
   return moveTo(cells.top, cells.left) + image;
 }
 
-void PictureRenderer::renderCells() {
+// Chafa renders the canvas whole, and its choice for a cell can shift with the rest of the
+// picture; only the cells over the changed pixels are taken, so the others stay as they were sent.
+void PictureRenderer::renderCells(const CellRect& region) {
   if (!chafa_->cellCanvas) {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
@@ -215,8 +231,8 @@ void PictureRenderer::renderCells() {
   const bool first = cells_.size() != count;
   if (first) cells_.assign(count, PictureCell{});
   changed_.clear();
-  for (int row = 0; row < geometry_.rows; ++row) {
-    for (int column = 0; column < geometry_.columns; ++column) {
+  for (int row = region.top; row <= region.bottom; ++row) {
+    for (int column = region.left; column <= region.right; ++column) {
       PictureCell cell;
       cell.symbol = chafa_canvas_get_char_at(chafa_->cellCanvas, column, row);
       if (cell.symbol < 0x20 || cell.symbol == 0x7F) cell.symbol = U' ';

@@ -64,8 +64,9 @@ class PictureRenderer {
   struct Chafa;
 
   void compose(const pictures::Framebuffer& framebuffer, const CellRect& cells);
-  std::string imageBytes(const CellRect& cells, int imageId);
-  void renderCells();
+  std::string imageBytes(CellRect cells, int imageId);
+  CellRect wholeSixelBands(CellRect cells) const;
+  void renderCells(const CellRect& region);
   std::string trueColourBytes(const std::vector<ChangedCell>& cells) const;
 
   PictureForm form_;
