@@ -2,6 +2,7 @@
 // subsystems into the core and runs it; the terminal is given back on every way out.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -27,6 +28,8 @@ int runOnTerminal(const viewer::ProgramOptions& options) {
   curses.videoMode = options.monochrome ? platform::MonochromeTextMode : mode.mode;
   curses.blink = options.blink;
   curses.terminalType = mode.terminalType;
+  curses.pictures = options.pictures;
+  curses.trueColour = platform::colourTermIsTrueColour(std::getenv("COLORTERM"));
 
   int status = 0;
   {

@@ -5,13 +5,14 @@
 namespace viewer {
 namespace {
 
-enum Code { Help = 'h', Version = 256, Monochrome, Blink };
+enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures };
 
 constexpr option longOptions[] = {
     {"help", no_argument, nullptr, Help},
     {"version", no_argument, nullptr, Version},
     {"monochrome", no_argument, nullptr, Monochrome},
     {"blink", required_argument, nullptr, Blink},
+    {"pictures", required_argument, nullptr, Pictures},
     {},
 };
 
@@ -32,8 +33,16 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
         options.blink = *style;
         break;
       }
-      case OptionScanner::MissingValue:
-        return {std::nullopt, "option '" + scanner.refusedOption() + "' needs a style"};
+      case Pictures: {
+        const auto form = platform::pictureFormFromName(scanner.value());
+        if (!form) return {std::nullopt, "unknown picture form '" + scanner.value() + "'"};
+        options.pictures = *form;
+        break;
+      }
+      case OptionScanner::MissingValue: {
+        const bool pictures = scanner.refusedOption() == "--pictures";
+        return {std::nullopt, "option '" + scanner.refusedOption() + (pictures ? "' needs a form" : "' needs a style")};
+      }
       default: return {std::nullopt, "unknown option '" + scanner.refusedOption() + "'"};
     }
   }
@@ -48,6 +57,8 @@ std::string usageText(const std::string& program) {
          "\n"
          "  --blink=STYLE   how blinking cells are shown: program (the default: the reader\n"
          "                  blinks them itself), terminal, bright (a bright background) or none\n"
+         "  --pictures=FORM how pictures reach the terminal: auto (the default: the terminal is\n"
+         "                  asked), kitty, sixel or cells (coloured character cells)\n"
          "  --monochrome    draw without colours, as on a monochrome screen (so does NO_COLOR)\n"
          "  --help          show this text and exit\n"
          "  --version       show the version and exit\n"

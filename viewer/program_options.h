@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/terminal/cell_style.h"
+#include "platform/terminal/picture_form.h"
 
 namespace viewer {
 
 struct ProgramOptions {
   std::string document = "START.TXT";
   platform::BlinkStyle blink = platform::BlinkStyle::Program;
+  platform::PictureForm pictures = platform::PictureForm::Auto;
   bool monochrome = false;
   bool showHelp = false;
   bool showVersion = false;

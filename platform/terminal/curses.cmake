@@ -1,12 +1,19 @@
 # The curses back end of the real programs and the start-up display test.
+# Pictures go out through libchafa.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 add_library(platform_terminal STATIC
   cell_style.cpp
   curses_terminal.cpp
   glyph_table.cpp
   key_decoder.cpp
+  picture_form.cpp
+  picture_geometry.cpp
+  picture_output.cpp
   terminfo_entry.cpp
   video_mode.cpp)
-target_link_libraries(platform_terminal PUBLIC platform_terminal_base platform_system PRIVATE ${CURSES_LIBRARIES})
+target_link_libraries(platform_terminal PUBLIC platform_terminal_base platform_system
+  PRIVATE ${CURSES_LIBRARIES} PkgConfig::CHAFA)
 target_include_directories(platform_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 target_compile_options(platform_terminal PRIVATE ${CURSES_CFLAGS})
 # Wide characters, and functions instead of the macros that clash with C++ names.

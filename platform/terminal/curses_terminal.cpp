@@ -23,6 +23,8 @@
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_wait_announcement.h"
+#include "platform/terminal/picture_geometry.h"
+#include "platform/terminal/picture_output.h"
 
 namespace platform {
 namespace {
@@ -30,6 +32,8 @@ namespace {
 constexpr int EscapeDelayMs = 25;
 constexpr auto BlinkPeriod = std::chrono::milliseconds(270);
 constexpr double TicksPerSecond = 18.2;
+// A terminal answers its queries at once; one that ignores them must not hold up the start.
+constexpr int ProbeTimeoutMs = 300;
 
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
@@ -87,6 +91,12 @@ std::FILE* openStream(int fd, const char* mode) {
 
 }  // namespace
 
+bool colourTermIsTrueColour(const char* colourTerm) {
+  if (colourTerm == nullptr) return false;
+  const std::string_view value = colourTerm;
+  return value == "truecolor" || value == "24bit";
+}
+
 CursesTerminal::CursesTerminal(const CursesOptions& options)
     : inputFd_(options.inputFd), outputFd_(options.outputFd) {
   std::string type = options.terminalType;
@@ -134,6 +144,7 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
   }
   pairs_.fill(-1);
   buildGlyphs();
+  setUpPictures(options);
   keys_ = std::make_unique<KeyDecoder>();
 
   const std::string cursorAddress = capability("cup");
@@ -156,6 +167,7 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
 }
 
 CursesTerminal::~CursesTerminal() {
+  if (pictureShown_) writeRaw(pictureRenderer_->clearBytes());
   signals_->setActive(false);
   if (!suspended_) endwin();
   if (!cursorStyleReset_.empty() && cursorShapeChosen_) writeRaw(cursorStyleReset_);
@@ -220,6 +232,10 @@ void CursesTerminal::update() {
 }
 
 void CursesTerminal::repaintAll() {
+  if (pictureShown_) {
+    drawPicture();
+    return;
+  }
   // Another program may have moved the cursor, and curses moves it relative to where it believes
   // it stands: both are put in the top-left corner first, curses by a move of its own and the
   // terminal by the home sequence, else the repaint would start wherever that program left it.
@@ -242,6 +258,7 @@ void CursesTerminal::refreshRows(const ScreenImage& image, int first, int count)
   const auto to = static_cast<std::ptrdiff_t>(ScreenImage::offset(end, 0));
   std::copy(image.bytes.begin() + from, image.bytes.begin() + to, shown_.bytes.begin() + from);
   noteBlinkingRows(begin, end);
+  if (pictureShown_) return;  // kept for leavePicture
   // The whole screen is sent again cell by cell from a cleared display, so that whatever another
   // program wrote on the terminal goes, and a cursor it moved cannot shift the rows. A part of the
   // screen goes out as the changes curses has counted.
@@ -266,6 +283,7 @@ void CursesTerminal::noteBlinkingRows(int first, int last) {
 void CursesTerminal::setBlinkDark(bool dark) {
   if (blinkDark_ == dark) return;
   blinkDark_ = dark;
+  if (pictureShown_) return;
   bool drawn = false;
   for (int row = 0; row < ScreenRows; ++row) {
     if (!blinkingRows_[row]) continue;
@@ -308,6 +326,7 @@ void CursesTerminal::clearScreen() {
     shown_.bytes[2 * cell + 1] = 0x07;
   }
   blinkingRows_.fill(false);
+  if (pictureShown_) return;
   werase(stdscr);
   for (int row = 0; row < ScreenRows; ++row) drawRow(row);
   update();
@@ -464,7 +483,7 @@ int CursesTerminal::readKey() {
       break;
     }
     const bool anyBlinking =
-        blinks && std::find(blinkingRows_.begin(), blinkingRows_.end(), true) != blinkingRows_.end();
+        blinks && !pictureShown_ && std::find(blinkingRows_.begin(), blinkingRows_.end(), true) != blinkingRows_.end();
     int timeoutMs = -1;
     if (anyBlinking) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -508,6 +527,89 @@ void CursesTerminal::waitTicks(int n) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     if (endRequested()) return;
   }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void CursesTerminal::setUpPictures(const CursesOptions& options) {
+  pictureForm_ = options.pictures;
+  if (pictureForm_ != PictureForm::Cells) {
+    const ProbeAnswer answer = probeTerminal(inputFd_, outputFd_, ProbeTimeoutMs);
+    if (pictureForm_ == PictureForm::Auto) pictureForm_ = answer.form;
+    if (answer.pixelWidth > 0 && answer.pixelHeight > 0 && COLS > 0 && LINES > 0) {
+      answeredCellWidth_ = answer.pixelWidth / COLS;
+      answeredCellHeight_ = answer.pixelHeight / LINES;
+    }
+  }
+  CellColours colours = CellColours::TrueColour;
+  cellsThroughCurses_ = !options.trueColour;
+  if (cellsThroughCurses_) {
+    const int count = rules_.monochrome ? 8 : COLORS;
+    colours = count >= 256 ? CellColours::Indexed256 : count >= 16 ? CellColours::Indexed16 : CellColours::Indexed8;
+  }
+  pictureRenderer_ = std::make_unique<PictureRenderer>(pictureForm_, colours, localeIsUtf8());
+}
+
+void CursesTerminal::showPicture(const pictures::Framebuffer& framebuffer) {
+  picture_ = framebuffer;
+  pictureShown_ = true;
+  drawPicture();
+}
+
+void CursesTerminal::drawPicture() {
+  winsize size{};
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+    pixelWidth = size.ws_xpixel;
+    pixelHeight = size.ws_ypixel;
+  } else if (answeredCellWidth_ > 0 && answeredCellHeight_ > 0) {
+    pixelWidth = answeredCellWidth_ * COLS;
+    pixelHeight = answeredCellHeight_ * LINES;
+  }
+  const TerminalGeometry geometry = terminalGeometry(COLS, LINES, pixelWidth, pixelHeight);
+  curs_set(0);
+  sendPicture(pictureRenderer_->show(picture_, geometry), true);
+}
+
+void CursesTerminal::updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) {
+  if (!pictureShown_) return;
+  picture_ = framebuffer;
+  sendPicture(pictureRenderer_->update(picture_, rect), false);
+}
+
+// Images and 24-bit cells go out as they are; cells in the terminal's palette go through curses,
+// which sends only what differs from what it last drew.
+void CursesTerminal::sendPicture(const std::string& bytes, bool wholeScreen) {
+  if (pictureForm_ != PictureForm::Cells || !cellsThroughCurses_) {
+    writeRaw(bytes);
+    return;
+  }
+  if (wholeScreen) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  for (const ChangedCell& changed : pictureRenderer_->changedCells()) {
+    if (changed.row >= LINES || changed.column >= COLS) continue;
+    const wchar_t text[2] = {static_cast<wchar_t>(changed.cell.symbol), L'\0'};
+    const int pair = std::max(alloc_pair(static_cast<int>(changed.cell.foreground),
+                                         static_cast<int>(changed.cell.background)), 0);
+    cchar_t cell{};
+    setcchar(&cell, text, A_NORMAL, static_cast<short>(pair), nullptr);
+    mvwadd_wchnstr(stdscr, changed.row, changed.column, &cell, 1);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::leavePicture() {
+  if (!pictureShown_) return;
+  writeRaw(pictureRenderer_->clearBytes());
+  pictureShown_ = false;
+  if (!cursorShapeChosen_) curs_set(1);
+  repaintAll();
 }
 
 }  // namespace platform

@@ -15,7 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pictures/framebuffer.h"
 #include "platform/terminal/cell_style.h"
+#include "platform/terminal/picture_form.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/video_mode.h"
 
@@ -24,6 +26,7 @@ struct screen;  // curses' SCREEN
 namespace platform {
 
 class KeyDecoder;
+class PictureRenderer;
 class ProgramSignals;
 
 struct CursesOptions {
@@ -32,7 +35,14 @@ struct CursesOptions {
   std::string terminalType;  // the database entry; empty for $TERM
   int inputFd = STDIN_FILENO;
   int outputFd = STDOUT_FILENO;
+  // Auto asks the terminal at start; kitty and sixel ask it only for its size in pixels.
+  PictureForm pictures = PictureForm::Cells;
+  // Cells in 24-bit colour, written by this terminal layer, when COLORTERM says so.
+  bool trueColour = false;
 };
+
+// True when COLORTERM announces 24-bit colour.
+bool colourTermIsTrueColour(const char* colourTerm);
 
 class CursesTerminal final : public Terminal {
  public:
@@ -52,6 +62,12 @@ class CursesTerminal final : public Terminal {
   void beep() override;
   void waitTicks(int n) override;
   bool endRequested() const override;
+  void showPicture(const pictures::Framebuffer& framebuffer) override;
+  void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) override;
+  void leavePicture() override;
+
+  // The form pictures take, after the start-up question when it was Auto.
+  PictureForm pictureForm() const { return pictureForm_; }
 
   // Hands the terminal to another program: the normal screen and the settings the program found.
   void suspend();
@@ -84,6 +100,9 @@ class CursesTerminal final : public Terminal {
   void refuseKey();
   void waitForInput(int timeoutMs);
   int pairFor(int foreground, int background);
+  void setUpPictures(const CursesOptions& options);
+  void drawPicture();
+  void sendPicture(const std::string& bytes, bool wholeScreen);
 
   screen* screen_ = nullptr;
   std::FILE* input_ = nullptr;
@@ -111,6 +130,14 @@ class CursesTerminal final : public Terminal {
   std::deque<int> pending_;
   bool inputClosed_ = false;
   bool suspended_ = false;
+  PictureForm pictureForm_ = PictureForm::Cells;
+  std::unique_ptr<PictureRenderer> pictureRenderer_;
+  bool cellsThroughCurses_ = true;
+  pictures::Framebuffer picture_;
+  bool pictureShown_ = false;
+  // The cell size the terminal told in its answer at start, 0 when it told none.
+  int answeredCellWidth_ = 0;
+  int answeredCellHeight_ = 0;
 };
 
 }  // namespace platform

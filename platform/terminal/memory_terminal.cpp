@@ -30,6 +30,21 @@ void MemoryTerminal::clearScreen() {
   }
 }
 
+void MemoryTerminal::showPicture(const pictures::Framebuffer& framebuffer) {
+  picture_ = framebuffer;
+  pictureUpdates_.clear();
+  pictureShown_ = true;
+  ++picturesShown_;
+}
+
+void MemoryTerminal::updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) {
+  if (!pictureShown_) return;  // as on a real terminal: nothing to update
+  picture_ = framebuffer;
+  pictureUpdates_.push_back(rect);
+}
+
+void MemoryTerminal::leavePicture() { pictureShown_ = false; }
+
 int MemoryTerminal::readKey() {
   displaysAtKeys_.push_back(display_);
   if (!typedAhead_.empty()) {

@@ -22,6 +22,9 @@ class MemoryTerminal : public Terminal {
   void beep() override;
   void waitTicks(int n) override;
   bool endRequested() const override { return endRequested_; }
+  void showPicture(const pictures::Framebuffer& framebuffer) override;
+  void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) override;
+  void leavePicture() override;
 
   // Keys to deliver, in order. pressKeys takes names separated by spaces: "Down Down Enter y".
   void pressKey(int code) { keys_.push_back(code); }
@@ -46,6 +49,13 @@ class MemoryTerminal : public Terminal {
   const std::vector<ScreenImage>& displaysAtKeys() const { return displaysAtKeys_; }
   std::string rowTextAtKey(std::size_t keyIndex, int row) const;
 
+  bool pictureShown() const { return pictureShown_; }
+  // The framebuffer as last shown or updated; what was on the terminal when picture mode ended.
+  const pictures::Framebuffer& picture() const { return picture_; }
+  // The rectangles updated since the picture was shown, oldest first.
+  const std::vector<pictures::PixelRect>& pictureUpdates() const { return pictureUpdates_; }
+  int picturesShown() const { return picturesShown_; }
+
  private:
   ScreenImage display_;
   std::deque<int> keys_;
@@ -58,6 +68,10 @@ class MemoryTerminal : public Terminal {
   CursorShape cursorShape_ = CursorShape::Normal;
   int ticksWaited_ = 0;
   bool endRequested_ = false;
+  bool pictureShown_ = false;
+  pictures::Framebuffer picture_;
+  std::vector<pictures::PixelRect> pictureUpdates_;
+  int picturesShown_ = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // ends: the curses terminal, and an in-memory one that tests script.
 #pragma once
 
+#include "platform/pictures/framebuffer.h"
 #include "platform/terminal/screen_image.h"
 
 namespace platform {
@@ -35,6 +36,15 @@ class Terminal {
 
   // True when the program has been asked to end from outside (SIGTERM, SIGHUP, SIGINT).
   virtual bool endRequested() const = 0;
+
+  // Picture mode: the framebuffer covers the whole terminal until leavePicture. The text screen
+  // is kept meanwhile: refreshRows and clearScreen change what comes back, not what is seen.
+  // Showing another framebuffer replaces the picture.
+  virtual void showPicture(const pictures::Framebuffer& framebuffer) = 0;
+  // The framebuffer has changed inside rect (a blinking hot spot): sends only what covers it.
+  virtual void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) = 0;
+  // Removes the picture and shows the whole text screen again. Nothing happens outside picture mode.
+  virtual void leavePicture() = 0;
 };
 
 }  // namespace platform

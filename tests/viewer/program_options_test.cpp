@@ -77,8 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"UnknownAfterAGoodOne", {"--help", "--bogus"}, "unknown option '--bogus'"},
         WrongCase{"UnknownBlinkStyle", {"--blink=fast"}, "unknown blink style 'fast'"},
         WrongCase{"BlinkWithoutStyle", {"--blink"}, "option '--blink' needs a style"},
+        WrongCase{"UnknownPictureForm", {"--pictures=png"}, "unknown picture form 'png'"},
+        WrongCase{"PicturesWithoutForm", {"--pictures"}, "option '--pictures' needs a form"},
         WrongCase{"UnknownLetterInACluster", {"-hx"}, "unknown option '-x'"},
         WrongCase{"EmptyBlinkStyle", {"--blink="}, "unknown blink style ''"},
         WrongCase{"ControlBytesStayForTheCallerToEscape", {"--\x1b]0;t\a"}, "unknown option '--\x1b]0;t\a'"}));
 
 }  // namespace
+
+TEST(PictureOption, ChoosesTheForm) {
+  using platform::PictureForm;
+  const std::pair<std::vector<std::string>, PictureForm> cases[] = {
+      {{}, PictureForm::Auto},
+      {{"--pictures=kitty"}, PictureForm::Kitty},
+      {{"--pictures", "sixel", "A.TXT"}, PictureForm::Sixel},
+      {{"--pictures=cells", "--pictures=auto"}, PictureForm::Auto},
+      {{"--pictures=cells"}, PictureForm::Cells},
+  };
+  for (const auto& [words, form] : cases) {
+    const viewer::ParsedOptions parsed = viewer::parseProgramOptions(words);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->pictures, form);
+  }
+}

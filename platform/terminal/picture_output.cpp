@@ -1,0 +1,277 @@
+#include "platform/terminal/picture_output.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+constexpr int FullImageId = 1;
+constexpr int TileImageId = 2;
+constexpr std::string_view ClearToBlack = "\x1b[0;40m\x1b[2J\x1b[0m";
+constexpr std::string_view KittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+std::string moveTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string rgbParameters(std::uint32_t colour) {
+  return std::to_string((colour >> 16) & 0xFF) + ";" + std::to_string((colour >> 8) & 0xFF) + ";" +
+         std::to_string(colour & 0xFF);
+}
+
+// Chafa chooses its sequences by a terminal entry; ours are fixed, whatever TERM says. The kitty
+// image keeps the cursor where it is (C=1), so an image on the last row does not scroll, and asks
+// for no reply (q=2), so no answer reaches the keyboard.
+ChafaTermInfo* pictureTermInfo() {
+  ChafaTermInfo* info = chafa_term_info_new();
+  const std::pair<ChafaTermSeq, const char*> sequences[] = {
+      {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
+      {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
+      {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, "\x1b_Ga=T,f=%1,s=%2,v=%3,c=%4,r=%5,C=1,q=2,m=1\x1b\\"},
+      {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
+      {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
+      {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
+  };
+  for (const auto& [sequence, text] : sequences) {
+    if (!chafa_term_info_set_seq(info, sequence, text, nullptr)) {
+      chafa_term_info_unref(info);
+      throw std::runtime_error("libchafa refused a picture sequence");
+    }
+  }
+  return info;
+}
+
+ChafaCanvasMode canvasMode(CellColours colours) {
+  switch (colours) {
+    case CellColours::Indexed8: return CHAFA_CANVAS_MODE_INDEXED_8;
+    case CellColours::Indexed16: return CHAFA_CANVAS_MODE_INDEXED_16;
+    case CellColours::Indexed256: return CHAFA_CANVAS_MODE_INDEXED_256;
+    case CellColours::TrueColour: break;
+  }
+  return CHAFA_CANVAS_MODE_TRUECOLOR;
+}
+
+}  // namespace
+
+struct PictureRenderer::Chafa {
+  ChafaTermInfo* termInfo = nullptr;
+  ChafaSymbolMap* symbols = nullptr;
+  ChafaCanvas* cellCanvas = nullptr;  // the cells form keeps its canvas while the geometry holds
+  ~Chafa() {
+    if (cellCanvas) chafa_canvas_unref(cellCanvas);
+    if (symbols) chafa_symbol_map_unref(symbols);
+    if (termInfo) chafa_term_info_unref(termInfo);
+  }
+};
+
+TerminalGeometry geometryForForm(PictureForm form, const TerminalGeometry& terminal) {
+  TerminalGeometry geometry = terminal;
+  if (form == PictureForm::Sixel && geometry.rows > 1) --geometry.rows;
+  return geometry;
+}
+
+PictureRenderer::PictureRenderer(PictureForm form, CellColours colours, bool unicode)
+    : form_(form == PictureForm::Auto ? PictureForm::Cells : form),
+      colours_(colours),
+      unicode_(unicode),
+      chafa_(std::make_unique<Chafa>()) {
+  chafa_->termInfo = pictureTermInfo();
+  chafa_->symbols = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(chafa_->symbols,
+                               unicode_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
+                                        : CHAFA_SYMBOL_TAG_ASCII);
+}
+
+PictureRenderer::~PictureRenderer() = default;
+
+void PictureRenderer::compose(const pictures::Framebuffer& framebuffer, const CellRect& cells) {
+  const int stride = geometry_.pixelWidth();
+  const int left = cells.left * geometry_.cellWidth;
+  const int right = (cells.right + 1) * geometry_.cellWidth;
+  const int top = cells.top * geometry_.cellHeight;
+  const int bottom = (cells.bottom + 1) * geometry_.cellHeight;
+  std::vector<int> sourceColumns(static_cast<std::size_t>(right - left));
+  for (int x = left; x < right; ++x) sourceColumns[static_cast<std::size_t>(x - left)] = layout_->sourceColumn(x);
+  const pictures::Palette& palette = framebuffer.palette();
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* out = pixels_.data() + (static_cast<std::size_t>(y) * stride + left) * 3;
+    const int sourceRow = layout_->sourceRow(y);
+    const auto source = sourceRow < 0 ? std::span<const std::uint8_t>{} : framebuffer.row(sourceRow);
+    for (const int column : sourceColumns) {
+      const bool inside = column >= 0 && static_cast<std::size_t>(column) < source.size();
+      const pictures::Rgb colour = inside ? palette[source[static_cast<std::size_t>(column)]] : pictures::Rgb{};
+      *out++ = colour.red;
+      *out++ = colour.green;
+      *out++ = colour.blue;
+    }
+  }
+}
+
+std::string PictureRenderer::show(const pictures::Framebuffer& framebuffer, const TerminalGeometry& geometry) {
+  geometry_ = geometryForForm(form_, geometry);
+  layout_ = std::make_unique<PictureLayout>(geometry_, framebuffer.width(), framebuffer.height());
+  pixels_.assign(static_cast<std::size_t>(geometry_.pixelWidth()) * geometry_.pixelHeight() * 3, 0);
+  const CellRect all{0, 0, geometry_.columns - 1, geometry_.rows - 1};
+  compose(framebuffer, all);
+  if (form_ == PictureForm::Cells) {
+    if (chafa_->cellCanvas) chafa_canvas_unref(chafa_->cellCanvas);
+    chafa_->cellCanvas = nullptr;
+    cells_.clear();
+    renderCells(all);
+    return colours_ == CellColours::TrueColour ? std::string(ClearToBlack) + trueColourBytes(changed_) : "";
+  }
+  std::string bytes(ClearToBlack);
+  if (form_ == PictureForm::Kitty) bytes += KittyDeleteAll;
+  const CellRect picture = layout_->cellsCovering(framebuffer.bounds());
+  if (!picture.empty()) bytes += imageBytes(picture, FullImageId);
+  return bytes;
+}
+
+std::string PictureRenderer::update(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) {
+  changed_.clear();
+  if (!layout_) return "";
+  const CellRect cells = layout_->cellsCovering(rect);
+  if (cells.empty()) return "";
+  compose(framebuffer, cells);
+  if (form_ == PictureForm::Cells) {
+    renderCells(cells);
+    return colours_ == CellColours::TrueColour ? trueColourBytes(changed_) : "";
+  }
+  std::string bytes;
+  // One tile at a time: the last one goes before the next is placed, so blinking for hours
+  // leaves the terminal holding a single small image beside the picture.
+  if (form_ == PictureForm::Kitty) bytes += "\x1b_Ga=d,d=I,i=" + std::to_string(TileImageId) + ",q=2\x1b\\";
+  return bytes + imageBytes(cells, TileImageId);
+}
+
+std::string PictureRenderer::clearBytes() const {
+  return form_ == PictureForm::Kitty ? std::string(KittyDeleteAll) : std::string();
+}
+
+// Sixel images are drawn in bands of six pixel rows, and chafa drops a last band that is not
+// whole: a tile grows by cell rows until its height is a whole number of bands.
+CellRect PictureRenderer::wholeSixelBands(CellRect cells) const {
+  while (cells.height() * geometry_.cellHeight % 6 != 0 && cells.height() < geometry_.rows) {
+    if (cells.bottom + 1 < geometry_.rows) {
+      ++cells.bottom;
+    } else {
+      --cells.top;
+    }
+  }
+  return cells;
+}
+
+std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
+  if (form_ == PictureForm::Sixel) cells = wholeSixelBands(cells);
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, form_ == PictureForm::Kitty ? CHAFA_PIXEL_MODE_KITTY
+                                                                          : CHAFA_PIXEL_MODE_SIXELS);
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_geometry(config, cells.width(), cells.height());
+  chafa_canvas_config_set_cell_geometry(config, geometry_.cellWidth, geometry_.cellHeight);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_config_unref(config);
+  const int stride = geometry_.pixelWidth() * 3;
+  const std::uint8_t* first = pixels_.data() + static_cast<std::size_t>(cells.top) * geometry_.cellHeight * stride +
+                              static_cast<std::size_t>(cells.left) * geometry_.cellWidth * 3;
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, first, cells.width() * geometry_.cellWidth,
+                               cells.height() * geometry_.cellHeight, stride);
+  GString* printed = chafa_canvas_print(canvas, chafa_->termInfo);
+  std::string image(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_canvas_unref(canvas);
+  if (form_ == PictureForm::Kitty) {
+    constexpr std::string_view Begin = "\x1b_Ga=T,";
+    if (image.starts_with(Begin)) image.insert(Begin.size(), "i=" + std::to_string(imageId) + ",");
+  }
+  return moveTo(cells.top, cells.left) + image;
+}
+
+// Chafa renders the canvas whole, and its choice for a cell can shift with the rest of the
+// picture; only the cells over the changed pixels are taken, so the others stay as they were sent.
+void PictureRenderer::renderCells(const CellRect& region) {
+  if (!chafa_->cellCanvas) {
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa_canvas_config_set_canvas_mode(config, canvasMode(colours_));
+    chafa_canvas_config_set_geometry(config, geometry_.columns, geometry_.rows);
+    chafa_canvas_config_set_cell_geometry(config, geometry_.cellWidth, geometry_.cellHeight);
+    chafa_canvas_config_set_symbol_map(config, chafa_->symbols);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_->cellCanvas = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+  }
+  chafa_canvas_draw_all_pixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, pixels_.data(), geometry_.pixelWidth(),
+                               geometry_.pixelHeight(), geometry_.pixelWidth() * 3);
+  const std::size_t count = static_cast<std::size_t>(geometry_.columns) * geometry_.rows;
+  const bool first = cells_.size() != count;
+  if (first) cells_.assign(count, PictureCell{});
+  changed_.clear();
+  for (int row = region.top; row <= region.bottom; ++row) {
+    for (int column = region.left; column <= region.right; ++column) {
+      PictureCell cell;
+      cell.symbol = chafa_canvas_get_char_at(chafa_->cellCanvas, column, row);
+      if (cell.symbol < 0x20 || cell.symbol == 0x7F) cell.symbol = U' ';
+      gint foreground = 0;
+      gint background = 0;
+      chafa_canvas_get_colors_at(chafa_->cellCanvas, column, row, &foreground, &background);
+      cell.foreground = static_cast<std::uint32_t>(std::max(foreground, 0)) & 0xFFFFFF;
+      cell.background = static_cast<std::uint32_t>(std::max(background, 0)) & 0xFFFFFF;
+      PictureCell& kept = cells_[static_cast<std::size_t>(row) * geometry_.columns + column];
+      if (first || kept != cell) {
+        kept = cell;
+        changed_.push_back({row, column, cell});
+      }
+    }
+  }
+}
+
+std::string PictureRenderer::trueColourBytes(const std::vector<ChangedCell>& cells) const {
+  std::string bytes;
+  int nextRow = -1;
+  int nextColumn = -1;
+  std::uint32_t foreground = 0;
+  std::uint32_t background = 0;
+  bool coloured = false;
+  for (const ChangedCell& changed : cells) {
+    if (changed.row != nextRow || changed.column != nextColumn) bytes += moveTo(changed.row, changed.column);
+    if (!coloured || changed.cell.foreground != foreground || changed.cell.background != background) {
+      bytes += "\x1b[38;2;" + rgbParameters(changed.cell.foreground) + ";48;2;" +
+               rgbParameters(changed.cell.background) + "m";
+      foreground = changed.cell.foreground;
+      background = changed.cell.background;
+      coloured = true;
+    }
+    appendUtf8(bytes, changed.cell.symbol);
+    nextRow = changed.row;
+    nextColumn = changed.column + 1;
+  }
+  if (coloured) bytes += "\x1b[0m";
+  return bytes;
+}
+
+}  // namespace platform
