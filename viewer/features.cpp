@@ -1,13 +1,15 @@
 #include "viewer/features.h"
 
 #include "viewer/glossary/glossary.h"
+#include "viewer/picture/pictures.h"
 #include "viewer/userfiles/user_files.h"
 
 namespace viewer {
 
-void installFeatures(Viewer& viewer) {
+void installFeatures(Viewer& viewer, const platform::pictures::GraphicsSetup& graphics) {
   installUserFiles(viewer.hooks);
   installGlossary(viewer.hooks);
+  installPictures(viewer.hooks, graphics);
 }
 
 }  // namespace viewer

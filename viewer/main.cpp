@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/pictures/graphics_config.h"
 #include "platform/system/directory.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/curses_terminal.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-int runOnTerminal(const viewer::ProgramOptions& options) {
+int runOnTerminal(const viewer::ProgramOptions& options, const platform::pictures::GraphicsSetup& graphics) {
   platform::VideoMode mode = platform::checkVideoMode();
   if (mode.mode == platform::NoTextMode) {
     platform::reportRefusal(mode, "viewer");
@@ -42,7 +43,7 @@ int runOnTerminal(const viewer::ProgramOptions& options) {
     }
     viewer::Viewer reader(*terminal);
     reader.startVideoMode = curses.videoMode;
-    viewer::installFeatures(reader);
+    viewer::installFeatures(reader, graphics);
     status = viewer::runViewer(reader, options.document, platform::currentDirectory());
   }
   if (status < 0) {
@@ -70,5 +71,13 @@ int main(int argc, char** argv) {
     std::cout << viewer::versionText();
     return 0;
   }
-  return runOnTerminal(*parsed.options);
+  // The emulated graphics hardware; a value that cannot be read is a mistake of the user's, told
+  // before the screen is taken.
+  const char* graphicsValue = std::getenv("VIEWER_GRAPHICS");
+  const platform::pictures::GraphicsParse graphics = platform::pictures::parseGraphicsConfig(graphicsValue ? graphicsValue : "");
+  if (!graphics.setup) {
+    std::cerr << "viewer: " << graphics.error << "\n";
+    return 2;
+  }
+  return runOnTerminal(*parsed.options, *graphics.setup);
 }

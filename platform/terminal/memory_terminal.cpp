@@ -47,6 +47,7 @@ void MemoryTerminal::leavePicture() { pictureShown_ = false; }
 
 int MemoryTerminal::readKey() {
   displaysAtKeys_.push_back(display_);
+  waitedSinceRead_ = false;
   if (!typedAhead_.empty()) {
     const int code = typedAhead_.front();
     typedAhead_.pop_front();
@@ -61,11 +62,14 @@ int MemoryTerminal::readKey() {
   return code;
 }
 
-bool MemoryTerminal::keyReady() { return !typedAhead_.empty(); }
+bool MemoryTerminal::keyReady() { return !typedAhead_.empty() || waitedSinceRead_; }
 
 void MemoryTerminal::beep() { ++beeps_; }
 
-void MemoryTerminal::waitTicks(int n) { ticksWaited_ += n; }
+void MemoryTerminal::waitTicks(int n) {
+  ticksWaited_ += n;
+  waitedSinceRead_ = true;
+}
 
 void MemoryTerminal::pressKeys(std::string_view names) {
   while (!names.empty()) {

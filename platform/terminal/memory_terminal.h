@@ -67,6 +67,9 @@ class MemoryTerminal : public Terminal {
   int cursorColumn_ = 0;
   CursorShape cursorShape_ = CursorShape::Normal;
   int ticksWaited_ = 0;
+  // Time has passed since the last key was read: the next scripted key (or the end of the script)
+  // has arrived, so a program that waits for one while it does something else sees it.
+  bool waitedSinceRead_ = false;
   bool endRequested_ = false;
   bool pictureShown_ = false;
   pictures::Framebuffer picture_;

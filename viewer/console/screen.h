@@ -38,6 +38,14 @@ class Screen {
   // Set while a picture fills the display; the cursor is then left alone.
   bool graphicsMode = false;
 
+  // A picture over the whole display until leavePicture, which brings the text screen back whole;
+  // updatePicture sends what changed inside rect.
+  void showPicture(const platform::pictures::Framebuffer& picture) { terminal_.showPicture(picture); }
+  void updatePicture(const platform::pictures::Framebuffer& picture, const platform::pictures::PixelRect& rect) {
+    terminal_.updatePicture(picture, rect);
+  }
+  void leavePicture() { terminal_.leavePicture(); }
+
   // cell holds the attribute in its high byte and the character in its low byte. Runs past column
   // 79 go on at the next row; anything past the last cell is dropped.
   void fillCells(std::uint16_t cell, int row, int column, int count);

@@ -2,16 +2,14 @@
 
 #include <array>
 
+#include "platform/pictures/captured_image.h"
+
 namespace viewer::picture {
 namespace {
 
 constexpr std::size_t LineLimit = 79;
 constexpr unsigned NumberLimit = 5000;
-constexpr int CaptureLimit = 8192;
 constexpr char CtrlZ = 0x1A;
-
-// The bytes a capture of a width x height rectangle needs at a pixel depth.
-int captureBytes(int width, int height, int depth) { return 128 + height * depth * (width / 8 + 2); }
 
 class LineCursor {
  public:
@@ -68,7 +66,7 @@ std::optional<PictureRegion> parseRegionLine(std::string_view line, const Region
   }
   const auto [x, y, width, height] = numbers;
   if (!inside(x, y, width, height, limits.window)) return std::nullopt;
-  if (captureBytes(static_cast<int>(width), static_cast<int>(height), limits.depth) > CaptureLimit) {
+  if (!platform::pictures::captureFits(static_cast<int>(width), static_cast<int>(height), limits.depth)) {
     return std::nullopt;
   }
   PictureRegion region{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
