@@ -132,9 +132,6 @@ class Canvas:
         if 0 <= x < self.width and 0 <= y < self.height:
             self.pixels[y * self.width + x] = colour
 
-    def get(self, x, y):
-        return self.pixels[y * self.width + x]
-
     def box(self, left, top, width, height, colour):
         for y in range(max(top, 0), min(top + height, self.height)):
             start = y * self.width
