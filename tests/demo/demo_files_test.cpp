@@ -20,6 +20,9 @@ constexpr std::size_t ScreenImageBytes = 4000;
 
 bool isScreenImage(const DemoFile& file) { return file.bytes.size() == ScreenImageBytes; }
 
+// The files that are not text: screen images and pictures.
+bool isBinary(const DemoFile& file) { return isScreenImage(file) || isPictureName(file.relative); }
+
 // Whether bytes are well-formed UTF-8 (so a file meant to be code page 437 was saved wrongly).
 bool isUtf8(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
@@ -96,7 +99,7 @@ TEST_F(DemoFiles, TheSetIsThere) {
 
 TEST_F(DemoFiles, EveryTextFileHasDosLineEndsAndAtMostATrailingCtrlZ) {
   for (const DemoFile& f : files()) {
-    if (isScreenImage(f)) continue;
+    if (isBinary(f)) continue;
     std::string text = f.bytes;
     if (!text.empty() && text.back() == '\x1a') text.pop_back();
     EXPECT_EQ(text.find('\x1a'), std::string::npos) << f.relative << ": a Ctrl-Z before the end";
@@ -109,7 +112,7 @@ TEST_F(DemoFiles, EveryTextFileHasDosLineEndsAndAtMostATrailingCtrlZ) {
 TEST_F(DemoFiles, AccentsAndFramesAreCodePage437NotUtf8) {
   int withHighBytes = 0;
   for (const DemoFile& f : files()) {
-    if (isScreenImage(f) || !hasHighBytes(f.bytes)) continue;
+    if (isBinary(f) || !hasHighBytes(f.bytes)) continue;
     ++withHighBytes;
     EXPECT_FALSE(isUtf8(f.bytes)) << f.relative << " reads as UTF-8";
   }
@@ -142,7 +145,7 @@ TEST_F(DemoFiles, FilesEndingInCtrlZReadTheSameWithoutIt) {
   testing_support::TempDirectory scratch;
   int withCtrlZ = 0;
   for (const DemoFile& f : files()) {
-    if (isScreenImage(f) || f.bytes.empty() || f.bytes.back() != '\x1a') continue;
+    if (isBinary(f) || f.bytes.empty() || f.bytes.back() != '\x1a') continue;
     ++withCtrlZ;
     const std::string plain = scratch.write("PLAIN.TXT", f.bytes.substr(0, f.bytes.size() - 1));
     const viewer::Document with = openFile(f.path);
@@ -237,7 +240,9 @@ TEST_F(DemoFiles, TheBuildTreeHoldsAnExactCopyOfEveryFile) {
     copy << in.rdbuf();
     EXPECT_TRUE(copy.str() == f.bytes) << f.relative << " differs from its copy";
   }
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(buildRoot()) / "make_screen.py"));
+  for (const char* generator : {"make_screen.py", "make_pictures.py"}) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(buildRoot()) / generator)) << generator;
+  }
 }
 
 }  // namespace

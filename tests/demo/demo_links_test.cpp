@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
 
 #include "tests/demo/demo_set.h"
 
@@ -38,9 +40,9 @@ TEST_F(DemoLinks, EveryLinkLeadsWhereItSays) {
   for (const std::string& problem : walk().problems) ADD_FAILURE() << problem;
 }
 
-TEST_F(DemoLinks, EveryDocumentCanBeReached) {
+TEST_F(DemoLinks, EveryDocumentAndPictureCanBeReached) {
   for (const DemoFile& f : shippedFiles()) {
-    if (!isDocumentName(f.relative)) continue;
+    if (!isDocumentName(f.relative) && !isPictureName(f.relative)) continue;
     EXPECT_TRUE(walk().opened.count(fs::canonical(f.path).string()))
         << f.relative << " is reached by no link";
   }
@@ -58,6 +60,28 @@ TEST_F(DemoLinks, TheKindsOfLinkTheChaptersShow) {
   EXPECT_TRUE(walk().foundByFallback.count(fs::canonical(sourceRoot() + "/CHA/CHAPTERS.TXT").string()));
   // The folder of the little book is lower case on the disk, while the link names it in capitals.
   EXPECT_TRUE(fs::is_directory(sourceRoot() + "/books/history"));
+}
+
+// The map's boxes lead to the chapters, and the other pictures lead to each other and back to the
+// map, each link counted where its hot spot is.
+TEST_F(DemoLinks, HotSpotsLeadToChaptersAndFromPictureToPicture) {
+  std::set<std::string> fromMap;
+  std::set<std::pair<std::string, std::string>> betweenPictures;
+  for (const WalkedLink& link : walk().links) {
+    const std::string picture = link.where.substr(0, link.where.find(".PCM:"));
+    if (picture == link.where) continue;
+    if (picture == "MAP") fromMap.insert(link.target);
+    if (isPictureName(link.target)) betweenPictures.insert({picture, link.target});
+  }
+  for (const char* chapter : {"MOVING.TXT", "LINKS.TXT", "HISTORY.TXT", "SEARCH.TXT", "MARKING.TXT",
+                              "LOOKUP.TXT", "SETUP.TXT", "QUIZ.TXT", "HELP.TXT", "START.TXT"}) {
+    EXPECT_TRUE(fromMap.count(chapter)) << "no box of the map leads to " << chapter;
+  }
+  EXPECT_TRUE(betweenPictures.count({"SCENE", "SUNSET.PCX"}));
+  EXPECT_TRUE(betweenPictures.count({"SCENE", "MAP.PCX"}));
+  EXPECT_TRUE(betweenPictures.count({"SUNSET", "SCENE.PCX"}));
+  EXPECT_TRUE(betweenPictures.count({"SUNSET", "MAP.PCX"}));
+  EXPECT_TRUE(betweenPictures.count({"LINES", "MAP.PCX"}));
 }
 
 // The quiz names a document to read again for each question answered wrongly; those names must be

@@ -141,11 +141,42 @@ class Walker {
       return;
     }
     if (byFallback) walk_.foundByFallback.insert(file);
-    if (target.size() > 4 && target.substr(target.size() - 4) == ".PCX") return;
+    if (isPictureName(target)) {
+      walkHotSpots(visit, file, parts.target);
+      return;
+    }
 
     const viewer::Document document = openFile(file);
     checkArgument(document, where, link, parts.argument, label);
     queue_.push_back({visit.folder, file, parts.target});
+  }
+
+  // The links of a picture's hot spots, from its region file: four numbers, then a link. Whether
+  // the numbers make a rectangle that the reader keeps is the pictures test's concern.
+  void walkHotSpots(const Visit& visit, const std::string& picture, const std::string& name) {
+    if (!walk_.opened.insert(picture).second) return;
+    const std::string regions = platform::resolvePath(regionPath(picture));
+    std::ifstream in(regions, std::ios::binary);
+    if (!in) return;  // a picture without hot spots
+    const std::string regionName = regionPath(name);
+    int lineIndex = 0;
+    for (std::string line; std::getline(in, line); ++lineIndex) {
+      const std::string where = regionName + ":" + std::to_string(lineIndex);
+      const std::size_t open = line.find('<');
+      const std::size_t close = line.find('>', open);
+      if (open == std::string::npos || close == std::string::npos) {
+        problem(where, line, "a hot spot without a link");
+        continue;
+      }
+      walkLink(visit, where, line.substr(open + 1, close - open - 1), "");
+    }
+  }
+
+  // The region file of a picture: everything after the first "." of its name becomes PCM.
+  static std::string regionPath(const std::string& picture) {
+    const std::size_t nameStart = picture.find_last_of('/') + 1;
+    const std::size_t dot = picture.find('.', nameStart);
+    return (dot == std::string::npos ? picture + "." : picture.substr(0, dot + 1)) + "PCM";
   }
 
   void walkFolder(const Visit& visit, const std::string& where, const std::string& link,
@@ -251,6 +282,7 @@ std::vector<DemoFile> shippedFiles() {
     if (!entry.is_regular_file()) continue;
     const std::string relative = fs::relative(entry.path(), root).generic_string();
     if (relative == "CMakeLists.txt" || relative == "make_screen.py" ||
+        relative == "make_pictures.py" ||
         relative.rfind("glossary/", 0) == 0) {
       continue;
     }
@@ -265,6 +297,12 @@ bool isDocumentName(const std::string& relative) {
   const std::string name = upper(relative);
   return name.size() > 4 &&
          (name.substr(name.size() - 4) == ".TXT" || name.substr(name.size() - 4) == ".SCR");
+}
+
+bool isPictureName(const std::string& relative) {
+  const std::string name = upper(relative.substr(relative.find_last_of('/') + 1));
+  const std::size_t dot = name.find('.');
+  return dot != std::string::npos && name.substr(dot + 1) == "PCX";
 }
 
 viewer::Document openFile(const std::string& path) {

@@ -23,8 +23,9 @@ struct DemoFile {
   std::string bytes;
 };
 
-// Every file that the build copies: the whole demo folder but the title screen's generator, the
-// build rules and the glossary folder (which builds its own part). Sorted by relative name.
+// Every file that the build copies: the whole demo folder but the generators of the title screen
+// and the pictures, the build rules and the glossary folder (which builds its own part). Sorted by
+// relative name.
 std::vector<DemoFile> shippedFiles();
 // The file that a document link in folder names, found as the reader finds it: without regard to
 // case, backslashes as slashes, and else in the folder named by the name's first three letters.
@@ -33,6 +34,8 @@ std::string findDocument(const std::string& folder, const std::string& name,
                          bool* byFallback = nullptr);
 // Files that the reader shows as documents: the .TXT and .SCR files.
 bool isDocumentName(const std::string& relative);
+// Files that the reader shows as pictures: the name after its first "." is PCX.
+bool isPictureName(const std::string& relative);
 
 // A document opened by the reader's loader; a failure is reported as a test failure.
 viewer::Document openFile(const std::string& path);
@@ -43,14 +46,16 @@ std::vector<std::string> linksOfLine(const viewer::Document& document, std::int3
 
 // One link met on the walk.
 struct WalkedLink {
-  std::string where;   // "LINKS.TXT:57" (the file as opened, and the 0-based display line)
+  // "LINKS.TXT:57" (the file as opened, and the 0-based display line), or "MAP.PCM:3" for the
+  // hot spot of a picture (the 0-based line of its region file).
+  std::string where;
   std::string target;  // in upper case
   std::string argument;
 };
 
 struct Walk {
-  // Absolute paths of the documents opened, and which of them were found only in the folder
-  // named after their first three letters.
+  // Absolute paths of the documents and pictures opened, and which of them were found only in the
+  // folder named after their first three letters.
   std::set<std::string> opened;
   std::set<std::string> foundByFallback;
   std::vector<WalkedLink> links;
@@ -59,7 +64,7 @@ struct Walk {
 };
 
 // Follows every link reachable from START.TXT and HELP.TXT of the demo folder, once per document
-// and folder.
+// and folder, and the links of the hot spots of every picture reached.
 Walk walkDemo();
 
 }  // namespace demo_tests
