@@ -238,7 +238,7 @@ void PictureRenderer::renderCells(const CellRect& region) {
       if (cell.symbol < 0x20 || cell.symbol == 0x7F) cell.symbol = U' ';
       gint foreground = 0;
       gint background = 0;
-      chafa_canvas_get_colors_at(chafa_->cellCanvas, column, row, &foreground, &background);
+      chafa_canvas_get_raw_colors_at(chafa_->cellCanvas, column, row, &foreground, &background);
       cell.foreground = static_cast<std::uint32_t>(std::max(foreground, 0)) & 0xFFFFFF;
       cell.background = static_cast<std::uint32_t>(std::max(background, 0)) & 0xFFFFFF;
       PictureCell& kept = cells_[static_cast<std::size_t>(row) * geometry_.columns + column];

@@ -276,6 +276,21 @@ TEST(CellOutput, GivesEachCellTheColourOfThePictureUnderIt) {
   EXPECT_EQ(renderer.changedCells().size(), cells.size()) << "the first show sends every cell";
 }
 
+TEST(CellOutput, CellsInTheTerminalsPaletteCarryItsIndices) {
+  PictureRenderer renderer(PictureForm::Cells, CellColours::Indexed256, true);
+  renderer.show(quarters(), Terminal80x25);
+  const auto& cells = renderer.cells();
+  for (const PictureCell& cell : cells) {
+    ASSERT_LT(cell.foreground, 256u);
+    ASSERT_LT(cell.background, 256u);
+  }
+  // The red and the blue quarters in the xterm palette's colour cube.
+  const PictureCell& red = cells[2 * 80 + 10];
+  const PictureCell& blue = cells[20 * 80 + 10];
+  EXPECT_TRUE(red.background == 196 || red.foreground == 196) << red.background << " " << red.foreground;
+  EXPECT_TRUE(blue.background == 21 || blue.foreground == 21) << blue.background << " " << blue.foreground;
+}
+
 TEST(CellOutput, AnUpdateChangesOnlyTheCellsOverTheRectangle) {
   Framebuffer framebuffer = quarters();
   PictureRenderer renderer(PictureForm::Cells, CellColours::Indexed256, true);
