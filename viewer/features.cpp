@@ -1,6 +1,7 @@
 #include "viewer/features.h"
 
 #include "viewer/glossary/glossary.h"
+#include "viewer/outside/outside.h"
 #include "viewer/picture/pictures.h"
 #include "viewer/userfiles/user_files.h"
 
@@ -10,6 +11,7 @@ void installFeatures(Viewer& viewer, const platform::pictures::GraphicsSetup& gr
   installUserFiles(viewer.hooks);
   installGlossary(viewer.hooks);
   installPictures(viewer.hooks, graphics);
+  installOutside(viewer.hooks);
 }
 
 }  // namespace viewer

@@ -36,7 +36,9 @@ using KeyAction = std::function<void(Viewer&, int key)>;
 using LinkAction = std::function<void(Viewer&, const std::string& argument)>;
 
 struct Hooks {
-  // Start-up and shutdown steps.
+  // Start-up and shutdown steps. The hardware checks come first, while the settings still hold
+  // their defaults.
+  Action initModem;
   Action loadSettings;
   Action saveSettings;
   Action loadGlossary;

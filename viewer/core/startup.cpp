@@ -13,6 +13,8 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 }
 
 void startUp(Viewer& viewer, const std::string& name, const std::string& startDirectory) {
+  // Before the settings are read: the modem's port is tested as the defaults name it.
+  if (viewer.hooks.initModem) viewer.hooks.initModem(viewer);
   Document& document = viewer.currentDocument;
   document.statusOff = false;
   viewer.startDir = startDirectory;
