@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/viewer_fixture.h"
 #include "viewer/core/command_loop.h"
+#include "viewer/userfiles/redisplay.h"
 
 namespace viewer::picture {
 namespace {
@@ -121,6 +123,21 @@ TEST_F(PicturesTest, AFailureWhileAPictureIsShownIsHeardNotSeen) {
   EXPECT_EQ(terminal.picturesShown(), shown);
   EXPECT_EQ(viewer.currentDocument.path, "PIC.PCX");
   EXPECT_EQ(viewer.hooks.pictureRegionIndex(viewer), 1) << "its hot spot stays current";
+}
+
+TEST_F(PicturesTest, APictureComesBackAsItWasReadEvenWhenItsFileIsGone) {
+  start();
+  press("Enter");
+  pressOnPicture("Down");
+  const pictures::Framebuffer shown = terminal.picture();
+  ASSERT_TRUE(std::filesystem::remove(dir.file("PIC.PCX")));
+  // The history picker or the settings screen used the text screen meanwhile.
+  viewer.hooks.leavePictureMode(viewer);
+  ASSERT_FALSE(terminal.pictureShown());
+  redisplayDocument(viewer);
+  ASSERT_TRUE(terminal.pictureShown());
+  EXPECT_EQ(terminal.picture(), shown);
+  EXPECT_EQ(viewer.hooks.pictureRegionIndex(viewer), 1);
 }
 
 TEST_F(PicturesTest, FailuresAreReportedAndLeaveTheDocument) {

@@ -56,6 +56,9 @@ struct Hooks {
   std::function<bool(Viewer&, const std::string& path, int region)> showPicture;
   std::function<int(const Viewer&)> pictureRegionIndex;
   Action leavePictureMode;
+  // Puts the picture of the current document on screen again after the text screen was used, as
+  // it was read and with its hot spot, so that nothing of it changes.
+  Action showPictureAgain;
   // The current hot spot's link taken apart; false when there is none.
   std::function<bool(Viewer&, LinkParts&)> pictureLink;
   // Home, Up, End and Down on a picture: the first, previous, last or next hot spot becomes

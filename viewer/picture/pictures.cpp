@@ -152,6 +152,11 @@ void leavePictureMode(Viewer& viewer) {
   screen.setCursorShape(CursorShape::Hidden);
 }
 
+void showPictureAgain(Viewer& viewer, const PictureLayer& layer) {
+  viewer.screen().graphicsMode = true;
+  viewer.screen().showPicture(layer.framebuffer);
+}
+
 bool movePictureRegion(Viewer& viewer, PictureLayer& layer, int key) {
   if (!layer.hotSpots.move(key)) {
     viewer.keyboard().beep();
@@ -190,6 +195,7 @@ std::shared_ptr<picture::PictureLayer> installPictures(Hooks& hooks, const platf
   };
   hooks.pictureRegionIndex = [layer](const Viewer&) { return layer->hotSpots.index(); };
   hooks.leavePictureMode = [](Viewer& viewer) { picture::leavePictureMode(viewer); };
+  hooks.showPictureAgain = [layer](Viewer& viewer) { picture::showPictureAgain(viewer, *layer); };
   hooks.pictureLink = [layer](Viewer&, LinkParts& parts) { return layer->hotSpots.link(parts); };
   hooks.movePictureRegion = [layer](Viewer& viewer, int key) { return picture::movePictureRegion(viewer, *layer, key); };
   hooks.pictureGetKey = [layer](Viewer& viewer) { return picture::pictureGetKey(viewer, *layer); };

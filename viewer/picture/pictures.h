@@ -35,6 +35,8 @@ int adapterInUse(const platform::pictures::GraphicsSetup& setup);
 // hot spot index current; false after a failure, which has been reported, with everything as it was.
 bool showPicture(Viewer& viewer, PictureLayer& layer, const std::string& name, int index);
 void leavePictureMode(Viewer& viewer);
+// The picture on screen again after the text screen was used: the one read, with its hot spots.
+void showPictureAgain(Viewer& viewer, const PictureLayer& layer);
 bool movePictureRegion(Viewer& viewer, PictureLayer& layer, int key);
 // The command loop's key while a picture is shown: the current hot spot blinks until a key comes.
 int pictureGetKey(Viewer& viewer, PictureLayer& layer);

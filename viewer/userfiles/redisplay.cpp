@@ -14,12 +14,9 @@ void redisplayDocument(Viewer& viewer) {
     case DocKind::Glossary:
       redrawPage(viewer);
       break;
-    case DocKind::Picture: {
-      const Hooks& hooks = viewer.hooks;
-      const int region = hooks.pictureRegionIndex ? hooks.pictureRegionIndex(viewer) : -1;
-      if (hooks.showPicture) hooks.showPicture(viewer, document.path, region);
+    case DocKind::Picture:
+      if (viewer.hooks.showPictureAgain) viewer.hooks.showPictureAgain(viewer);
       break;
-    }
     case DocKind::None:
       viewer.screen().refreshAll();
       break;
