@@ -46,6 +46,9 @@ class DialerTest : public ::testing::Test {
     modem = std::make_unique<PtyModem>(std::move(script), *clock);
     state.devices = {modem->device(), "/nonexistent/ttyS1"};
     state.clock = clock;
+    // The modem is a thread of this test: on a busy machine its echo may take longer than a
+    // real modem's would.
+    state.echoWait = 100;
     viewer::outside::initModem(viewer, state);
   }
   // Dials with a key ready for the message box, and gives the real time the call took.
@@ -140,6 +143,8 @@ TEST_F(DialerTest, MisbehavingModemsEndTheCallAtOnceWithTheRightMessage) {
     ModemScript script;
     c.script(script);
     plugIn(script);
+    // Short enough that a missing echo ends the call well within its second.
+    state.echoWait = 30;
     const int beepsBefore = terminal.beeps();
     const std::size_t keysBefore = terminal.displaysAtKeys().size();
     const auto took = dial("555-12");

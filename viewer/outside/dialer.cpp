@@ -48,7 +48,7 @@ void dialNumber(Viewer& viewer, Modem& modem, std::string_view number) {
   std::optional<PleaseWait> notice(std::in_place, viewer.screen());
   // A port that no longer opens is a modem that cannot be reset.
   std::optional<platform::SerialPort> port = platform::SerialPort::open(modem.devices[settings.comPort]);
-  if (!port || !call(viewer, ModemLine{*port, *modem.clock}, dialCommand(settings.dialMethod, dialled), notice)) {
+  if (!port || !call(viewer, ModemLine{*port, *modem.clock, modem.echoWait}, dialCommand(settings.dialMethod, dialled), notice)) {
     notice.reset();
     showMessage(viewer.console, messageText(CantResetModem));
   }

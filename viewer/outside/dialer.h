@@ -10,6 +10,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/serial_port.h"
 #include "viewer/core/viewer.h"
+#include "viewer/outside/modem_dialogue.h"
 
 namespace viewer::outside {
 
@@ -17,6 +18,8 @@ struct Modem {
   // The devices of COM1 and COM2.
   std::array<std::string, 2> devices{platform::serialDevice(0), platform::serialDevice(1)};
   std::shared_ptr<platform::Clock> clock = std::make_shared<platform::MonotonicClock>();
+  // The echo wait of every command, in hundredths.
+  int echoWait = EchoWait;
   // Learnt once at start-up, for the port the settings name then.
   bool modemAvailable = false;
 };

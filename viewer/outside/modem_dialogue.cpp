@@ -19,8 +19,8 @@ bool sendModemCommand(ModemLine& line, std::string_view text) {
   // What arrived before the command (the end of the last answer, line noise) is no echo of it.
   line.port.discardInput();
   for (const char character : text) {
-    if (!line.port.send(static_cast<std::uint8_t>(character), EchoWait)) return false;
-    const auto echo = line.port.receive(EchoWait);
+    if (!line.port.send(static_cast<std::uint8_t>(character), line.echoWait)) return false;
+    const auto echo = line.port.receive(line.echoWait);
     if (!echo || !sameCharacter(*echo, character)) return false;
   }
   return true;

@@ -21,9 +21,11 @@ inline constexpr int DiallingTime = 300;
 struct ModemLine {
   platform::SerialPort& port;
   platform::Clock& clock;
+  // How long an echo may take; tests that play the modem on a busy machine allow it longer.
+  int echoWait = EchoWait;
 };
 
-// Sends text a character at a time; false as soon as a character is not echoed within EchoWait,
+// Sends text a character at a time; false as soon as a character is not echoed within echoWait,
 // is answered by a different one, or the port has gone.
 bool sendModemCommand(ModemLine& line, std::string_view text);
 
