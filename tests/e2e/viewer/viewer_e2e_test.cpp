@@ -260,6 +260,9 @@ TEST_F(ViewerE2E, OptionsAndAnUnfitTerminal) {
   TmuxPane bad = run(viewer + " --frobnicate");
   EXPECT_TRUE(bad.waitForText("unknown option '--frobnicate'")) << bad.capture().dump();
   EXPECT_TRUE(bad.waitForText("status=2"));
+  TmuxPane graphics = run("VIEWER_GRAPHICS=plasma " + viewer);
+  EXPECT_TRUE(graphics.waitForText("unknown graphics adapter")) << graphics.capture().dump();
+  EXPECT_TRUE(graphics.waitForText("status=2")) << graphics.capture().dump();
   TmuxPane dumb = run(viewer, "dumb");
   EXPECT_TRUE(dumb.waitForText("status=1")) << dumb.capture().dump();
   TmuxPane small({.command = {"sh", "-c", viewer + "; echo status=$?; sleep 60"}, .directory = dir.path(),
