@@ -3,11 +3,11 @@
 // its mode, and end only in the decoder's own errors; a capture of any rectangle it names blinks
 // back to what it was.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/pictures/captured_image.h"
@@ -22,30 +22,27 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-// The one scratch file every input is written to, made once by mkstemp so no link is followed.
-const std::string& scratchPath() {
-  static const std::string path = [] {
-    std::string name = (std::filesystem::temp_directory_path() / "fuzz_pcx_XXXXXX").string();
-    const int fd = ::mkstemp(name.data());
-    require(fd >= 0);
-    ::close(fd);
-    return name;
+// The one file in memory that every input is written to: no file system is touched per run.
+int scratchFile() {
+  static const int fd = [] {
+    const int made = ::memfd_create("fuzz_pcx", MFD_CLOEXEC);
+    require(made >= 0);
+    return made;
   }();
-  return path;
+  return fd;
 }
 
 void writeInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(scratchPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  require(fd >= 0);
-  require(::write(fd, data, size) == static_cast<ssize_t>(size));
-  ::close(fd);
+  const int fd = scratchFile();
+  require(::ftruncate(fd, 0) == 0);
+  require(::pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   writeInput(data, size);
-  auto file = platform::InputFile::open(scratchPath());
+  auto file = platform::InputFile::open("/proc/self/fd/" + std::to_string(scratchFile()));
   require(file.has_value());
   const auto header = readPcxHeader(*file);
   require(header.has_value() == (size >= 128 && data[0] == 0x0A));
@@ -70,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const PixelRect spot{header->xmin(), header->ymin(), header->xmin() + header->bytes()[124] % 64,
                        header->ymin() + header->bytes()[125] % 64};
-  const Framebuffer before = framebuffer;
   CapturedImage image;
   if (image.capture(framebuffer, spot)) {
+    const Framebuffer before = framebuffer;
     image.putXor(framebuffer, spot.left, spot.top);
     image.putXor(framebuffer, spot.left, spot.top);
     require(framebuffer == before);
