@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/pcx_bytes.h"
 #include "tests/support/viewer_fixture.h"
 #include "viewer/core/command_loop.h"
 #include "viewer/userfiles/redisplay.h"
@@ -17,25 +18,12 @@ namespace {
 
 namespace pictures = platform::pictures;
 
-void put16(std::string& bytes, std::size_t at, unsigned value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 // A 256-colour PCX of width x height whose pixel (x, y) is (x + y) % 192 (every index below C0h,
 // so each byte stands for itself), with a palette that makes index i the grey (i, i, i).
 std::string greyPicture(int width, int height) {
-  std::string bytes(128, '\0');
-  bytes[0] = 0x0A;
-  bytes[1] = 5;
-  bytes[2] = 1;
-  bytes[3] = 8;
-  put16(bytes, 8, static_cast<unsigned>(width - 1));
-  put16(bytes, 10, static_cast<unsigned>(height - 1));
-  put16(bytes, 12, static_cast<unsigned>(width));
-  put16(bytes, 14, static_cast<unsigned>(height));
-  bytes[65] = 1;
-  put16(bytes, 66, static_cast<unsigned>(width));
+  std::string bytes = pcx_testing::headerBytes(
+      {.xmax = width - 1, .ymax = height - 1, .horizontalResolution = width, .verticalResolution = height,
+       .bytesPerLine = width});
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) bytes += static_cast<char>((x + y) % 192);
   }
@@ -149,8 +137,8 @@ TEST_F(PicturesTest, FailuresAreReportedAndLeaveTheDocument) {
   dir.write("BIG.PCX", greyPicture(640, 480));
   std::string odd = greyPicture(320, 200);
   odd[3] = 4;  // 4 bits in 1 plane, at a size no mode has: nothing fits and no rule matches
-  put16(odd, 12, 123);
-  put16(odd, 8, 122);
+  pcx_testing::putWord(odd, 12, 123);
+  pcx_testing::putWord(odd, 8, 122);
   dir.write("ODD.PCX", odd);
   const struct {
     const char* keys;  // the last one answers the message box

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/platform_pictures/pcx_bytes.h"
+#include "tests/support/pcx_bytes.h"
 
 namespace platform::pictures {
 namespace {

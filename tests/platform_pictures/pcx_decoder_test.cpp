@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/pictures/display_types.h"
-#include "tests/platform_pictures/pcx_bytes.h"
+#include "tests/support/pcx_bytes.h"
 #include "tests/support/scratch_directory.h"
 
 namespace platform::pictures {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform_pictures/pcx_bytes.h"
+#include "tests/support/pcx_bytes.h"
 #include "tests/support/scratch_directory.h"
 
 namespace platform::pictures {

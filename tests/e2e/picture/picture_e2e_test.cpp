@@ -6,6 +6,7 @@
 
 #include "tests/e2e/harness/scratch_directory.h"
 #include "tests/e2e/harness/tmux_pane.h"
+#include "tests/support/pcx_bytes.h"
 
 namespace {
 
@@ -13,24 +14,10 @@ using e2e::dosText;
 using e2e::PaneScreen;
 using e2e::TmuxPane;
 
-void put16(std::string& bytes, std::size_t at, unsigned value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 // 320 x 200 in 256 colours: the left half index 1 (red), the right half index 2 (blue).
 std::string halvesPicture() {
-  std::string bytes(128, '\0');
-  bytes[0] = 0x0A;
-  bytes[1] = 5;
-  bytes[2] = 1;
-  bytes[3] = 8;
-  put16(bytes, 8, 319);
-  put16(bytes, 10, 199);
-  put16(bytes, 12, 320);
-  put16(bytes, 14, 200);
-  bytes[65] = 1;
-  put16(bytes, 66, 320);
+  std::string bytes = pcx_testing::headerBytes(
+      {.xmax = 319, .ymax = 199, .horizontalResolution = 320, .verticalResolution = 200, .bytesPerLine = 320});
   for (int y = 0; y < 200; ++y) bytes += std::string(160, '\x01') + std::string(160, '\x02');
   std::string palette(768, '\0');
   palette[3] = '\xFF';
