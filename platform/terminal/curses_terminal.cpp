@@ -535,6 +535,13 @@ namespace platform {
 
 void CursesTerminal::setUpPictures(const CursesOptions& options) {
   pictureForm_ = options.pictures;
+  trueColourCells_ = options.trueColour;
+}
+
+// The terminal is asked what it can show when the first picture is shown, not at start, so that a
+// reader who opens none never waits for a terminal that does not answer.
+PictureRenderer& CursesTerminal::pictureRenderer() {
+  if (pictureRenderer_) return *pictureRenderer_;
   if (pictureForm_ != PictureForm::Cells) {
     const ProbeAnswer answer = probeTerminal(inputFd_, outputFd_, ProbeTimeoutMs);
     if (pictureForm_ == PictureForm::Auto) pictureForm_ = answer.form;
@@ -544,12 +551,13 @@ void CursesTerminal::setUpPictures(const CursesOptions& options) {
     }
   }
   CellColours colours = CellColours::TrueColour;
-  cellsThroughCurses_ = !options.trueColour;
+  cellsThroughCurses_ = !trueColourCells_;
   if (cellsThroughCurses_) {
     const int count = rules_.monochrome ? 8 : COLORS;
     colours = count >= 256 ? CellColours::Indexed256 : count >= 16 ? CellColours::Indexed16 : CellColours::Indexed8;
   }
   pictureRenderer_ = std::make_unique<PictureRenderer>(pictureForm_, colours, localeIsUtf8());
+  return *pictureRenderer_;
 }
 
 void CursesTerminal::showPicture(const pictures::Framebuffer& framebuffer) {
@@ -559,6 +567,7 @@ void CursesTerminal::showPicture(const pictures::Framebuffer& framebuffer) {
 }
 
 void CursesTerminal::drawPicture() {
+  PictureRenderer& renderer = pictureRenderer();
   winsize size{};
   int pixelWidth = 0;
   int pixelHeight = 0;
@@ -571,7 +580,7 @@ void CursesTerminal::drawPicture() {
   }
   const TerminalGeometry geometry = terminalGeometry(COLS, LINES, pixelWidth, pixelHeight);
   curs_set(0);
-  sendPicture(pictureRenderer_->show(picture_, geometry), true);
+  sendPicture(renderer.show(picture_, geometry), true);
 }
 
 void CursesTerminal::updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) {

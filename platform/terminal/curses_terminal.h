@@ -66,7 +66,7 @@ class CursesTerminal final : public Terminal {
   void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) override;
   void leavePicture() override;
 
-  // The form pictures take, after the start-up question when it was Auto.
+  // The form pictures take; Auto until the first picture has asked the terminal.
   PictureForm pictureForm() const { return pictureForm_; }
 
   // Hands the terminal to another program: the normal screen and the settings the program found.
@@ -101,6 +101,7 @@ class CursesTerminal final : public Terminal {
   void waitForInput(int timeoutMs);
   int pairFor(int foreground, int background);
   void setUpPictures(const CursesOptions& options);
+  PictureRenderer& pictureRenderer();
   void drawPicture();
   void sendPicture(const std::string& bytes, bool wholeScreen);
 
@@ -133,9 +134,10 @@ class CursesTerminal final : public Terminal {
   PictureForm pictureForm_ = PictureForm::Cells;
   std::unique_ptr<PictureRenderer> pictureRenderer_;
   bool cellsThroughCurses_ = true;
+  bool trueColourCells_ = false;
   pictures::Framebuffer picture_;
   bool pictureShown_ = false;
-  // The cell size the terminal told in its answer at start, 0 when it told none.
+  // The cell size the terminal told in its answer to the first picture, 0 when it told none.
   int answeredCellWidth_ = 0;
   int answeredCellHeight_ = 0;
 };
