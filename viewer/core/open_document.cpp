@@ -12,15 +12,14 @@ namespace {
 
 constexpr std::int64_t ScreenImageBytes = static_cast<std::int64_t>(platform::ScreenBytes);
 
-std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& directory,
-                                              const std::string& name) {
-  return platform::InputFile::open(directory, platform::resolvePath(directory, name));
-}
-
 // Whether a screen cell's character counts as blank when finding where a row's text ends.
 bool blankCell(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 
 }  // namespace
+
+std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& directory, std::string_view name) {
+  return platform::InputFile::open(directory, platform::resolvePath(directory, name));
+}
 
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint) {
   try {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/system/directory_handle.h"
+#include "platform/system/input_file.h"
 #include "viewer/console/messages.h"
 #include "viewer/core/document.h"
 #include "viewer/core/line_reader.h"
@@ -27,6 +29,9 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image);
+
+// The file that a name from a document set (backslashes, any letter case) leads to in directory.
+std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& directory, std::string_view name);
 
 // The second place to look for name: CHA/CHAPTER.TXT for CHAPTER.TXT. None for a name holding a
 // colon or a path separator, or whose part before the first full stop is shorter than 3 letters.

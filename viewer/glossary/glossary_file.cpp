@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/system/host_path.h"
 #include "platform/system/input_file.h"
+#include "viewer/core/open_document.h"
 
 namespace viewer::glossary {
 namespace {
@@ -24,8 +24,7 @@ class HostFile : public GlossaryFile {
 }  // namespace
 
 std::unique_ptr<GlossaryFile> openHostFile(const platform::DirectoryHandle& directory, std::string_view name) {
-  std::optional<platform::InputFile> file =
-      platform::InputFile::open(directory, platform::resolvePath(directory, name));
+  std::optional<platform::InputFile> file = openByName(directory, name);
   if (!file) return nullptr;
   return std::make_unique<HostFile>(std::move(*file));
 }

@@ -5,7 +5,6 @@
 #include "platform/pictures/display_types.h"
 #include "platform/pictures/pcx_decoder.h"
 #include "platform/pictures/pcx_header.h"
-#include "platform/system/host_path.h"
 #include "platform/system/input_file.h"
 #include "platform/terminal/key_codes.h"
 #include "viewer/core/open_document.h"
@@ -21,10 +20,6 @@ namespace pictures = platform::pictures;
 // Half a blink: five clock ticks, so that a hot spot blinks about twice a second.
 constexpr int BlinkTicks = 5;
 
-std::optional<platform::InputFile> openInCurrentDirectory(const Viewer& viewer, const std::string& name) {
-  return platform::InputFile::open(viewer.currentDir, platform::resolvePath(viewer.currentDir, name));
-}
-
 // The picture file with its header read: the file as named, or at its fallback path.
 struct OpenedPicture {
   std::string path;
@@ -37,7 +32,7 @@ std::optional<OpenedPicture> openPicture(const Viewer& viewer, const std::string
   const bool hasFallback = fallbackPath(name, second);
   for (const std::string* path : {&name, hasFallback ? &second : static_cast<const std::string*>(nullptr)}) {
     if (!path) continue;
-    std::optional<platform::InputFile> file = openInCurrentDirectory(viewer, *path);
+    std::optional<platform::InputFile> file = openByName(viewer.currentDir, *path);
     if (!file) continue;
     if (std::optional<pictures::PcxHeader> header = pictures::readPcxHeader(*file)) {
       return OpenedPicture{*path, std::move(*file), *header};
@@ -47,7 +42,7 @@ std::optional<OpenedPicture> openPicture(const Viewer& viewer, const std::string
 }
 
 std::vector<PictureRegion> readRegionFile(const Viewer& viewer, const OpenedPicture& picture, int depth) {
-  std::optional<platform::InputFile> file = openInCurrentDirectory(viewer, regionFilePath(picture.path));
+  std::optional<platform::InputFile> file = openByName(viewer.currentDir, regionFilePath(picture.path));
   if (!file) return {};
   const pictures::PcxHeader& h = picture.header;
   const RegionLimits limits{{h.xmin(), h.ymin(), h.xmax(), h.ymax()}, depth, viewer.delimiters()};
@@ -130,9 +125,8 @@ bool showPicture(Viewer& viewer, PictureLayer& layer, const std::string& name, i
     return false;
   }
 
-  viewer.screen().graphicsMode = true;
-  viewer.screen().showPicture(framebuffer);
   layer.framebuffer = std::move(framebuffer);
+  showPictureAgain(viewer, layer);
   layer.hotSpots = HotSpots(std::move(regions), index);
   layer.displayTypeInUse = *displayType;
   layer.fileTypeInUse = fileType;
