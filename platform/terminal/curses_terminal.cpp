@@ -23,7 +23,6 @@
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_wait_announcement.h"
-#include "platform/terminal/picture_geometry.h"
 #include "platform/terminal/picture_output.h"
 
 namespace platform {
@@ -33,7 +32,6 @@ constexpr int EscapeDelayMs = 25;
 constexpr auto BlinkPeriod = std::chrono::milliseconds(270);
 constexpr double TicksPerSecond = 18.2;
 // A terminal answers its queries at once; one that ignores them must not hold up the start.
-constexpr int ProbeTimeoutMs = 300;
 
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
@@ -178,7 +176,8 @@ CursesTerminal::~CursesTerminal() {
 }
 
 void CursesTerminal::buildGlyphs() {
-  const bool utf8 = localeIsUtf8();
+  utf8Locale_ = localeIsUtf8();
+  const bool utf8 = utf8Locale_;
   const auto table = glyphTable([utf8](char32_t c) { return utf8 || localeCanWrite(c); });
   for (int byte = 0; byte < 256; ++byte) {
     const Glyph& glyph = table[byte];
@@ -527,98 +526,6 @@ void CursesTerminal::waitTicks(int n) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     if (endRequested()) return;
   }
-}
-
-}  // namespace platform
-
-namespace platform {
-
-void CursesTerminal::setUpPictures(const CursesOptions& options) {
-  pictureForm_ = options.pictures;
-  trueColourCells_ = options.trueColour;
-}
-
-// The terminal is asked what it can show when the first picture is shown, not at start, so that a
-// reader who opens none never waits for a terminal that does not answer.
-PictureRenderer& CursesTerminal::pictureRenderer() {
-  if (pictureRenderer_) return *pictureRenderer_;
-  if (pictureForm_ != PictureForm::Cells) {
-    const ProbeAnswer answer = probeTerminal(inputFd_, outputFd_, ProbeTimeoutMs);
-    if (pictureForm_ == PictureForm::Auto) pictureForm_ = answer.form;
-    if (answer.pixelWidth > 0 && answer.pixelHeight > 0 && COLS > 0 && LINES > 0) {
-      answeredCellWidth_ = answer.pixelWidth / COLS;
-      answeredCellHeight_ = answer.pixelHeight / LINES;
-    }
-  }
-  CellColours colours = CellColours::TrueColour;
-  cellsThroughCurses_ = !trueColourCells_;
-  if (cellsThroughCurses_) {
-    const int count = rules_.monochrome ? 8 : COLORS;
-    colours = count >= 256 ? CellColours::Indexed256 : count >= 16 ? CellColours::Indexed16 : CellColours::Indexed8;
-  }
-  pictureRenderer_ = std::make_unique<PictureRenderer>(pictureForm_, colours, localeIsUtf8());
-  return *pictureRenderer_;
-}
-
-void CursesTerminal::showPicture(const pictures::Framebuffer& framebuffer) {
-  picture_ = framebuffer;
-  pictureShown_ = true;
-  drawPicture();
-}
-
-void CursesTerminal::drawPicture() {
-  PictureRenderer& renderer = pictureRenderer();
-  winsize size{};
-  int pixelWidth = 0;
-  int pixelHeight = 0;
-  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0) {
-    pixelWidth = size.ws_xpixel;
-    pixelHeight = size.ws_ypixel;
-  } else if (answeredCellWidth_ > 0 && answeredCellHeight_ > 0) {
-    pixelWidth = answeredCellWidth_ * COLS;
-    pixelHeight = answeredCellHeight_ * LINES;
-  }
-  const TerminalGeometry geometry = terminalGeometry(COLS, LINES, pixelWidth, pixelHeight);
-  curs_set(0);
-  sendPicture(renderer.show(picture_, geometry), true);
-}
-
-void CursesTerminal::updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) {
-  if (!pictureShown_) return;
-  picture_ = framebuffer;
-  sendPicture(pictureRenderer_->update(picture_, rect), false);
-}
-
-// Images and 24-bit cells go out as they are; cells in the terminal's palette go through curses,
-// which sends only what differs from what it last drew.
-void CursesTerminal::sendPicture(const std::string& bytes, bool wholeScreen) {
-  if (pictureForm_ != PictureForm::Cells || !cellsThroughCurses_) {
-    writeRaw(bytes);
-    return;
-  }
-  if (wholeScreen) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-  }
-  for (const ChangedCell& changed : pictureRenderer_->changedCells()) {
-    if (changed.row >= LINES || changed.column >= COLS) continue;
-    const wchar_t text[2] = {static_cast<wchar_t>(changed.cell.symbol), L'\0'};
-    const int pair = std::max(alloc_pair(static_cast<int>(changed.cell.foreground),
-                                         static_cast<int>(changed.cell.background)), 0);
-    cchar_t cell{};
-    setcchar(&cell, text, A_NORMAL, static_cast<short>(pair), nullptr);
-    mvwadd_wchnstr(stdscr, changed.row, changed.column, &cell, 1);
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void CursesTerminal::leavePicture() {
-  if (!pictureShown_) return;
-  writeRaw(pictureRenderer_->clearBytes());
-  pictureShown_ = false;
-  if (!cursorShapeChosen_) curs_set(1);
-  repaintAll();
 }
 
 }  // namespace platform

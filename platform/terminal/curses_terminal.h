@@ -135,6 +135,7 @@ class CursesTerminal final : public Terminal {
   std::unique_ptr<PictureRenderer> pictureRenderer_;
   bool cellsThroughCurses_ = true;
   bool trueColourCells_ = false;
+  bool utf8Locale_ = false;
   pictures::Framebuffer picture_;
   bool pictureShown_ = false;
   // The cell size the terminal told in its answer to the first picture, 0 when it told none.
