@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/pictures/captured_image.h"
 #include "viewer/picture/region_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (region.right > limits.window.xmax || region.bottom > limits.window.ymax) std::abort();
     const int width = region.right - region.left + 1;
     const int height = region.bottom - region.top + 1;
-    if (width > 0 && height > 0 && 128 + height * limits.depth * (width / 8 + 2) > 8192) std::abort();
+    if (width > 0 && height > 0 && !platform::pictures::captureFits(width, height, limits.depth)) std::abort();
     if (region.target.find(limits.delimiters.trailing) != std::string::npos) std::abort();
     if (region.target.size() > 79 || region.argument.size() > 79) std::abort();
   }

@@ -13,7 +13,9 @@ bool oneOf(int value, std::initializer_list<int> values) {
   return values.size() == 0 || std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool isHercules(int adapter) { return adapter >= FirstHerculesAdapter && adapter <= FirstHerculesAdapter + 2; }
+namespace adapter = platform::pictures::adapter;
+
+bool isHercules(int code) { return code >= adapter::Hercules && code <= adapter::HerculesInColor; }
 
 // One row of the adapter rule; the first row that holds decides. Empty lists hold for any value.
 struct AdapterRow {
@@ -34,7 +36,7 @@ const std::array<AdapterRow, 15> adapterRule = {{
     {{1}, 1, {3}, {}, Any, Outcome::Suggest, 5},
     {{1}, 1, {5}, {}, 4, Outcome::Suggest, 5},
     {{1}, 1, {5}, {}, Any, Outcome::Suggest, 6},
-    {{1}, 1, {FirstHerculesAdapter}, {}, Any, Outcome::Suggest, 9},
+    {{1}, 1, {adapter::Hercules}, {}, Any, Outcome::Suggest, 9},
     {{1}, 1, {}, {}, Any, Outcome::NoMatch},
     {{1}, 2, {}, {}, Any, Outcome::Suggest, 0},
     {{1}, 8, {}, {5}, Any, Outcome::Suggest, 8},
@@ -70,7 +72,7 @@ const std::array<SupportRow, 11> supportTable = {{
     {{4}, {}, 3, {}},
     {{6}, {}, 5, {}},
     {{7, 8}, {5}, 5, {}},
-    {{9}, {}, 0, {FirstHerculesAdapter, FirstHerculesAdapter + 1, FirstHerculesAdapter + 2}},
+    {{9}, {}, 0, {adapter::Hercules, adapter::HerculesPlus, adapter::HerculesInColor}},
     {{10, 11, 12, 13}, {5}, 0, {6}},
     {{14, 15, 17}, {5}, 0, {7}},
     {{16}, {}, Never, {}},

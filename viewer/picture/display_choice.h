@@ -6,9 +6,9 @@
 
 #include <optional>
 
-namespace viewer::picture {
+#include "platform/pictures/graphics_config.h"
 
-inline constexpr int FirstHerculesAdapter = 128;
+namespace viewer::picture {
 
 // What the display choice needs to know of the header and of the graphics configuration.
 struct PictureFacts {
@@ -18,8 +18,9 @@ struct PictureFacts {
 };
 
 struct AdapterFacts {
-  int adapter = 5;  // as the configuration reports it: a VGA is 5 whatever its chip
-  int monitor = 5;
+  // As the configuration reports it: a VGA is a VGA whatever its chip.
+  int adapter = platform::pictures::adapter::Vga;
+  int monitor = platform::pictures::monitor::AnalogColour;
 };
 
 // The adapter rule: the suggested display type (the file type when the rule leaves it unchanged),

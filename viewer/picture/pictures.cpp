@@ -52,7 +52,8 @@ std::vector<PictureRegion> readRegionFile(const Viewer& viewer, const OpenedPict
 // Two-colour modes keep the adapter's own colours on an EGA, MCGA or VGA.
 bool keepsAdapterColours(int displayType, int fileType, int adapter) {
   const auto twoColour = [](int type) { return type == 1 || type == 4 || type == 6; };
-  return (twoColour(displayType) || twoColour(fileType)) && adapter >= 3 && adapter <= 5;
+  return (twoColour(displayType) || twoColour(fileType)) && adapter >= pictures::adapter::Ega &&
+         adapter <= pictures::adapter::Vga;
 }
 
 enum class Drawn { Shown, Refused, ReadError };
