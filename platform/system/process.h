@@ -1,7 +1,10 @@
 // Starting another program on the terminal and waiting for it to end. The child gets our standard
-// input, output and error and our environment; descriptors opened close-on-exec stay behind.
+// input, output and error and our environment; descriptors opened close-on-exec stay behind. It
+// shares our process group, so Ctrl+C and Ctrl+Z typed at the terminal reach it; we ignore them
+// meanwhile, and follow a child that Ctrl+Z stopped, so that the user's shell gets the terminal.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,36 @@ int waitForChild(int pid);
 int runCommandLine(const std::string& interpreter, const std::string& line);
 int runCommandLine(const DirectoryHandle& directory, const std::string& interpreter,
                    const std::string& line);
+
+// How a command line ran: its status as runProgram gives it, or CouldNotStart with the error
+// number of the failed start.
+struct CommandRun {
+  int status = CouldNotStart;
+  int startError = 0;
+};
+
+// runCommandLine in directory, telling why the interpreter could not be started: ENOENT when it
+// is not found.
+CommandRun runInterpreter(const DirectoryHandle& directory, const std::string& interpreter,
+                          const std::string& line);
+
+// The seam for the reader's outside programs, so that a test can record the runs instead.
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  // The command interpreter, as platform::commandInterpreter chooses it.
+  virtual std::string interpreter() = 0;
+  virtual CommandRun run(const DirectoryHandle& directory, const std::string& interpreter,
+                         const std::string& line) = 0;
+};
+
+// The interpreter of $COMSPEC and $SHELL, and real processes.
+class HostCommandRunner final : public CommandRunner {
+ public:
+  std::string interpreter() override;
+  CommandRun run(const DirectoryHandle& directory, const std::string& interpreter,
+                 const std::string& line) override;
+};
 
 // The seam for code that starts programs, so that a test can record the tries instead.
 class ProcessRunner {

@@ -247,16 +247,30 @@ bool ProgramSignals::takeSuspend() { return take(suspendRequested); }
 bool ProgramSignals::takeContinue() { return take(continued); }
 bool ProgramSignals::takeResize() { return take(resized); }
 
-void ProgramSignals::stopForJobControl(bool wholeJob) {
+namespace {
+
+// Sends SIGTSTP to ourselves or our whole process group with its default action in force, and
+// puts our own disposition back once we are continued.
+void stopByDefaultAction(bool wholeJob) {
   struct sigaction ours {};
   const struct sigaction standard = actionOf(SIG_DFL);
   sigaction(SIGTSTP, &standard, &ours);
   const sigset_t tstp = setOf(SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &tstp, &before);
   kill(wholeJob ? 0 : getpid(), SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
+}
+
+}  // namespace
+
+void ProgramSignals::stopForJobControl(bool wholeJob) {
+  stopByDefaultAction(wholeJob);
   suspendRequested = 0;
 }
+
+void stopAsTheChildDid() { stopByDefaultAction(false); }
 
 bool endSignalReceived() { return endSignalNumber != 0; }
 
@@ -282,11 +296,13 @@ InterruptsLeftToChild::InterruptsLeftToChild() {
   const struct sigaction ignore = actionOf(SIG_IGN);
   sigaction(SIGINT, &ignore, &interrupt_);
   sigaction(SIGQUIT, &ignore, &quit_);
+  sigaction(SIGTSTP, &ignore, &terminalStop_);
 }
 
 InterruptsLeftToChild::~InterruptsLeftToChild() {
   sigaction(SIGINT, &interrupt_, nullptr);
   sigaction(SIGQUIT, &quit_, nullptr);
+  sigaction(SIGTSTP, &terminalStop_, nullptr);
 }
 
 PipeSignalBlocked::PipeSignalBlocked() : pipeSignal_(setOf(SIGPIPE)) {

@@ -100,7 +100,9 @@ class ChildStatusKept {
 };
 
 // While alive, SIGINT and SIGQUIT are ignored here and left to the child we wait for, as a shell
-// does for a command, and SIGCHLD is kept as ChildStatusKept keeps it.
+// does for a command, and SIGCHLD is kept as ChildStatusKept keeps it. SIGTSTP is ignored too, so
+// that Ctrl+Z stops the child and not us; a waiter that sees the child stop follows it with
+// stopAsTheChildDid.
 class InterruptsLeftToChild {
  public:
   InterruptsLeftToChild();
@@ -111,8 +113,14 @@ class InterruptsLeftToChild {
  private:
   struct sigaction interrupt_ {};
   struct sigaction quit_ {};
+  struct sigaction terminalStop_ {};
   ChildStatusKept childStatusKept_;
 };
+
+// Stops this process by the default action of SIGTSTP, so that the shell that started us gets
+// the terminal back while the child we wait for is stopped; returns once we are continued. The
+// kernel does not stop a process group that no shell could continue: then it returns at once.
+void stopAsTheChildDid();
 
 // While alive, SIGPIPE is blocked in this thread, so a pipe whose reader has gone makes our writes
 // fail with EPIPE. On the way out the SIGPIPE our own writes raised is dropped; one sent from

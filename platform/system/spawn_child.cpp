@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include <cerrno>
+
 extern char** environ;
 
 namespace platform {
@@ -35,7 +37,9 @@ class SpawnSetUp {
   SpawnSetUp(const SpawnSetUp&) = delete;
   SpawnSetUp& operator=(const SpawnSetUp&) = delete;
 
-  bool complete() const { return complete_; }
+  bool complete() const { return error_ == 0; }
+  // The error number of the first set-up call that failed.
+  int error() const { return error_; }
   const posix_spawnattr_t* attributes() const { return &attributes_; }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
 
@@ -55,12 +59,14 @@ class SpawnSetUp {
       flags_ |= POSIX_SPAWN_SETSIGMASK;
     }
   }
-  void keep(int result) { complete_ = complete_ && result == 0; }
+  void keep(int result) {
+    if (error_ == 0) error_ = result;
+  }
 
   posix_spawnattr_t attributes_;
   posix_spawn_file_actions_t actions_;
   short flags_ = 0;
-  bool complete_ = true;
+  int error_ = 0;
 };
 
 // posix_spawn takes char* const[]; it does not change the strings.
@@ -76,17 +82,28 @@ std::vector<char*> argumentPointers(const SpawnRequest& request) {
 }  // namespace
 
 std::optional<pid_t> spawnChild(const SpawnRequest& request) {
-  if (request.program.empty()) return std::nullopt;
+  int startError = 0;
+  return spawnChild(request, startError);
+}
+
+std::optional<pid_t> spawnChild(const SpawnRequest& request, int& startError) {
+  startError = 0;
+  if (request.program.empty()) {
+    startError = ENOENT;
+    return std::nullopt;
+  }
   const SpawnSetUp setUp(request);
-  if (!setUp.complete()) return std::nullopt;
+  if (!setUp.complete()) {
+    startError = setUp.error();
+    return std::nullopt;
+  }
   std::vector<char*> arguments = argumentPointers(request);
   pid_t child = 0;
   // posix_spawn reports a failed exec, and a directory it could not enter, as its own result, so
   // "could not start" is told apart from a program that started and failed.
-  if (::posix_spawn(&child, request.program.c_str(), setUp.actions(), setUp.attributes(), arguments.data(),
-                    environ) != 0) {
-    return std::nullopt;
-  }
+  startError = ::posix_spawn(&child, request.program.c_str(), setUp.actions(), setUp.attributes(),
+                             arguments.data(), environ);
+  if (startError != 0) return std::nullopt;
   return child;
 }
 

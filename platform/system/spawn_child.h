@@ -37,5 +37,7 @@ struct SpawnRequest {
 // program cannot be run, the directory cannot be entered (or none is held), or the set-up failed.
 // A program that started and then failed has a process id like any other: its exit status tells.
 std::optional<pid_t> spawnChild(const SpawnRequest& request);
+// The same, with the error number of a failed start in startError (0 when it started).
+std::optional<pid_t> spawnChild(const SpawnRequest& request, int& startError);
 
 }  // namespace platform

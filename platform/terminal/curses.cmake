@@ -4,6 +4,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 add_library(platform_terminal STATIC
   cell_style.cpp
+  curses_hand_over.cpp
   curses_pictures.cpp
   curses_terminal.cpp
   glyph_table.cpp

@@ -65,6 +65,10 @@ class CursesTerminal final : public Terminal {
   void showPicture(const pictures::Framebuffer& framebuffer) override;
   void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) override;
   void leavePicture() override;
+  void handOver() override;
+  void writeHandedOver(std::string_view text) override;
+  bool waitKeyHandedOver() override;
+  void takeBack() override;
 
   // The form pictures take; Auto until the first picture has asked the terminal.
   PictureForm pictureForm() const { return pictureForm_; }

@@ -8,6 +8,7 @@
 namespace platform {
 
 void MemoryTerminal::refreshRows(const ScreenImage& image, int first, int count) {
+  noteUse();
   for (int row = std::max(first, 0); row < std::min(first + count, ScreenRows); ++row) {
     const auto begin = image.bytes.begin() + static_cast<std::ptrdiff_t>(ScreenImage::offset(row, 0));
     std::copy(begin, begin + 2 * ScreenColumns,
@@ -24,6 +25,7 @@ void MemoryTerminal::setCursorPosition(int row, int column) {
 void MemoryTerminal::setCursorShape(CursorShape shape) { cursorShape_ = shape; }
 
 void MemoryTerminal::clearScreen() {
+  noteUse();
   for (int cell = 0; cell < ScreenCells; ++cell) {
     display_.bytes[2 * cell] = ' ';
     display_.bytes[2 * cell + 1] = 0x07;
@@ -31,6 +33,7 @@ void MemoryTerminal::clearScreen() {
 }
 
 void MemoryTerminal::showPicture(const pictures::Framebuffer& framebuffer) {
+  noteUse();
   picture_ = framebuffer;
   pictureUpdates_.clear();
   pictureShown_ = true;
@@ -45,7 +48,40 @@ void MemoryTerminal::updatePicture(const pictures::Framebuffer& framebuffer, con
 
 void MemoryTerminal::leavePicture() { pictureShown_ = false; }
 
+void MemoryTerminal::handOver() {
+  if (handedOver_) return;
+  pictureShown_ = false;
+  imageWhileHandedOver_ = display_;
+  for (int cell = 0; cell < ScreenCells; ++cell) {
+    display_.bytes[2 * cell] = ' ';
+    display_.bytes[2 * cell + 1] = 0x07;
+  }
+  cursorRow_ = 0;
+  cursorColumn_ = 0;
+  cursorShape_ = CursorShape::Normal;
+  handedOver_ = true;
+  ++handOvers_;
+}
+
+bool MemoryTerminal::waitKeyHandedOver() {
+  ++keysWaitedHandedOver_;
+  if (!handedOver_ || endRequested_) return false;
+  if (keys_.empty()) {
+    endRequested_ = true;
+    return false;
+  }
+  keys_.pop_front();
+  return true;
+}
+
+void MemoryTerminal::takeBack() {
+  if (!handedOver_) return;
+  handedOver_ = false;
+  display_ = imageWhileHandedOver_;
+}
+
 int MemoryTerminal::readKey() {
+  noteUse();
   displaysAtKeys_.push_back(display_);
   waitedSinceRead_ = false;
   if (!typedAhead_.empty()) {

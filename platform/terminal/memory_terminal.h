@@ -25,6 +25,12 @@ class MemoryTerminal : public Terminal {
   void showPicture(const pictures::Framebuffer& framebuffer) override;
   void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) override;
   void leavePicture() override;
+  // Handing over blanks the display, as the other program's screen is a cleared one; taking back
+  // shows the last image refreshed before and since. Keys for the pause come from the script.
+  void handOver() override;
+  void writeHandedOver(std::string_view text) override { handedOverText_ += text; }
+  bool waitKeyHandedOver() override;
+  void takeBack() override;
 
   // Keys to deliver, in order. pressKeys takes names separated by spaces: "Down Down Enter y".
   void pressKey(int code) { keys_.push_back(code); }
@@ -56,6 +62,14 @@ class MemoryTerminal : public Terminal {
   const std::vector<pictures::PixelRect>& pictureUpdates() const { return pictureUpdates_; }
   int picturesShown() const { return picturesShown_; }
 
+  bool handedOver() const { return handedOver_; }
+  int handOvers() const { return handOvers_; }
+  // What was written for the user while the terminal was handed over, every time together.
+  const std::string& handedOverText() const { return handedOverText_; }
+  // Draws, key reads and picture calls made while the terminal was handed over: a fault each.
+  int usesWhileHandedOver() const { return usesWhileHandedOver_; }
+  int keysWaitedHandedOver() const { return keysWaitedHandedOver_; }
+
  private:
   ScreenImage display_;
   std::deque<int> keys_;
@@ -75,6 +89,13 @@ class MemoryTerminal : public Terminal {
   pictures::Framebuffer picture_;
   std::vector<pictures::PixelRect> pictureUpdates_;
   int picturesShown_ = 0;
+  bool handedOver_ = false;
+  int handOvers_ = 0;
+  std::string handedOverText_;
+  ScreenImage imageWhileHandedOver_;
+  int usesWhileHandedOver_ = 0;
+  int keysWaitedHandedOver_ = 0;
+  void noteUse() { usesWhileHandedOver_ += handedOver_ ? 1 : 0; }
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // ends: the curses terminal, and an in-memory one that tests script.
 #pragma once
 
+#include <string_view>
+
 #include "platform/pictures/framebuffer.h"
 #include "platform/terminal/screen_image.h"
 
@@ -45,6 +47,18 @@ class Terminal {
   virtual void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) = 0;
   // Removes the picture and shows the whole text screen again. Nothing happens outside picture mode.
   virtual void leavePicture() = 0;
+
+  // Gives the terminal to another program: the modes and the screen it had before we took it,
+  // cleared, with the normal cursor at its top left. Until takeBack nothing is drawn and no key is
+  // read, except by the two calls that follow.
+  virtual void handOver() = 0;
+  // While handed over: text for the user on the standard error stream, and one key waited for and
+  // dropped (false when the input has ended or the program has been asked to end).
+  virtual void writeHandedOver(std::string_view text) = 0;
+  virtual bool waitKeyHandedOver() = 0;
+  // Takes the terminal back in our modes, whatever the other program left, and shows the last
+  // image given to refreshRows again. Nothing happens when it was not handed over.
+  virtual void takeBack() = 0;
 };
 
 }  // namespace platform

@@ -24,6 +24,8 @@ class Keyboard {
   }
   void flushKeys();
   bool keyReady() { return terminal_.keyReady(); }
+  // One key, dropped, while another program has the terminal (after it ended, for its pause).
+  bool waitKeyHandedOver() { return terminal_.waitKeyHandedOver(); }
   // The refusal sound; keys typed during it are dropped.
   void beep();
   void waitTicks(int n) { terminal_.waitTicks(n); }

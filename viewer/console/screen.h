@@ -46,6 +46,12 @@ class Screen {
   }
   void leavePicture() { terminal_.leavePicture(); }
 
+  // Another program gets the terminal until takeBack, which shows the last refreshed image again;
+  // meanwhile text for the user goes out through writeHandedOver.
+  void handOver() { terminal_.handOver(); }
+  void writeHandedOver(std::string_view text) { terminal_.writeHandedOver(text); }
+  void takeBack() { terminal_.takeBack(); }
+
   // cell holds the attribute in its high byte and the character in its low byte. Runs past column
   // 79 go on at the next row; anything past the last cell is dropped.
   void fillCells(std::uint16_t cell, int row, int column, int count);

@@ -4,13 +4,16 @@
 
 #include <memory>
 
+#include "platform/system/process.h"
 #include "viewer/core/hooks.h"
 #include "viewer/outside/dialer.h"
 
 namespace viewer {
 
-// Fills the subsystem's hooks: the modem's port check at start-up and "TEL:" links. Returns the
-// modem state they share.
-std::shared_ptr<outside::Modem> installOutside(Hooks& hooks);
+// Fills the subsystem's hooks: the modem's port check at start-up, "TEL:" and "DOS" links, and
+// the D and E keys, which run their commands through runner. Returns the modem state.
+std::shared_ptr<outside::Modem> installOutside(
+    Hooks& hooks,
+    std::shared_ptr<platform::CommandRunner> runner = std::make_shared<platform::HostCommandRunner>());
 
 }  // namespace viewer
