@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -93,6 +96,56 @@ TEST(RunCommandLine, StartsTheChildInTheDirectoryGivenWithoutItsDescriptor) {
   EXPECT_EQ(fileText(inside + "/where"), inside + "\n");
   EXPECT_EQ(runProgram(*directory, "/bin/sh", {"sh", "-c", "pwd -P > again"}), 0);
   EXPECT_EQ(fileText(inside + "/again"), inside + "\n");
+}
+
+TEST(RunInterpreter, TellsWhyTheInterpreterCouldNotStart) {
+  testing_support::ScratchDirectory dir;
+  const auto directory = platform::DirectoryHandle::open(dir.path());
+  ASSERT_TRUE(directory);
+  testing_support::writeShellScript(dir.file("plain"), "exit 0", false);
+  dir.write("garbage", std::string(64, '\x01'));
+  ASSERT_EQ(::chmod(dir.file("garbage").c_str(), 0755), 0);
+  struct Case {
+    std::string interpreter;
+    int error;
+  };
+  const Case cases[] = {
+      {"no-such-interpreter-anywhere", ENOENT},
+      {dir.file("missing"), ENOENT},
+      {dir.file("garbage"), ENOEXEC},
+      {dir.file("plain"), EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interpreter);
+    const platform::CommandRun run = platform::runInterpreter(*directory, c.interpreter, "exit 0");
+    EXPECT_EQ(run.status, CouldNotStart);
+    EXPECT_EQ(run.startError, c.error);
+  }
+  const platform::CommandRun ran = platform::runInterpreter(*directory, "sh", "exit 4");
+  EXPECT_EQ(ran.status, 4);
+  EXPECT_EQ(ran.startError, 0);
+}
+
+TEST(RunProgram, AChildStoppedByCtrlZStopsTheWaiterTooAndBothGoOnWhenContinued) {
+  testing_support::ScratchDirectory dir;
+  const std::string done = dir.file("done");
+  // The waiter runs in a process group of its own, so that its stop is seen here and does not
+  // stop the test.
+  const pid_t waiter = ::fork();
+  ASSERT_GE(waiter, 0);
+  if (waiter == 0) {
+    ::setpgid(0, 0);
+    ::_exit(runProgram("/bin/sh", {"sh", "-c", "kill -TSTP $$; echo went on > " + done}));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(waiter, &status, WUNTRACED), waiter);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the waiter follows its stopped child";
+  EXPECT_FALSE(std::filesystem::exists(done));
+  ::kill(waiter, SIGCONT);
+  ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(fileText(done), "went on\n");
 }
 
 }  // namespace
