@@ -496,4 +496,29 @@ TEST_F(DemoWalk, TheExitQuestionAnsweredNThenY) {
   EXPECT_EQ(dir.read("CONFIG.ND"), given);
 }
 
+TEST_F(DemoWalk, TheQuizRunsFromItsLinkAndItsResultsOpenAfterwards) {
+  // tmux gives a new session's first pane the PATH of its client, so the reader gets its own here.
+  TmuxPane pane({.command = {"env", std::string("PATH=") + QUIZ_PROGRAM_DIRS + ":/usr/bin:/bin", VIEWER_PROGRAM,
+                             "QUIZ.TXT"},
+                 .directory = dir.path(),
+                 .environment = {"COMSPEC=/bin/sh"}});
+  ASSERT_TRUE(see(pane, highlightIs(6, 16, "<DOS examgo>")));
+  ASSERT_TRUE(press(pane, "Enter", [](const PaneScreen& s) { return s.contains("Press any key to begin the quiz"); }));
+  ASSERT_TRUE(pane.waitUntilWaitingForKeys("examiner")) << pane.capture().dump();
+  pane.sendKeys({"Space"});
+  for (int question = 1; question <= 10; ++question) {
+    SCOPED_TRACE(question);
+    ASSERT_TRUE(pane.waitUntilWaitingForKeys("examiner")) << pane.capture().dump();
+    pane.sendKeys({"1", "Enter"});
+    ASSERT_TRUE(pane.waitUntilWaitingForKeys("examiner")) << pane.capture().dump();
+    pane.sendKeys({"Space"});
+  }
+  // The quiz's last page stays on the screen under the reader's pause.
+  ASSERT_TRUE(see(pane, [](const PaneScreen& s) { return s.contains("Hit any key to continue -- "); }));
+  ASSERT_TRUE(press(pane, "Space", both(highlightIs(6, 16, "<DOS examgo>"), statusIs("Screen 1 of 2  QUIZ.TXT", Arrows::MoreBelow))));
+  ASSERT_TRUE(press(pane, "Down", highlightIs(17, 0, "<QRESULT>")));
+  ASSERT_TRUE(press(pane, "Enter", [](const PaneScreen& s) { return s.contains("HYPERTEXT QUIZ RESULTS"); }));
+  EXPECT_TRUE(pane.capture().contains("Test taken on:"));
+}
+
 }  // namespace
