@@ -64,7 +64,11 @@ void CursesTerminal::handOver() {
   writeRaw(clearSequence());
 }
 
-void CursesTerminal::writeHandedOver(std::string_view text) { writeAll(STDERR_FILENO, text); }
+// On the standard error stream, as a command's own messages go; when that has been sent away from
+// the terminal, to the terminal all the same, since the user must see what the key is waited for.
+void CursesTerminal::writeHandedOver(std::string_view text) {
+  writeAll(::isatty(STDERR_FILENO) ? STDERR_FILENO : outputFd_, text);
+}
 
 bool CursesTerminal::waitKeyHandedOver() {
   if (!suspended_ || inputClosed_) return false;

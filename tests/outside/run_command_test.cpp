@@ -204,6 +204,19 @@ TEST_F(EditorTest, ThePresetIsTheEditorAndTheFileAndAChangedEditorIsKept) {
   EXPECT_EQ(viewer.settings.editor, "Q");
 }
 
+TEST_F(EditorTest, TheFileIsOfferedByItsNameOnDisk) {
+  dir.write("SUB/ONE.TXT", "One\r\n");
+  dir.write("CHA/CHAPTER.TXT", "Chapter\r\n");
+  writeDocument("START.TXT", "<sub\\one.txt> <chapter.txt>\n");
+  start();
+  viewer.settings.editor = "EDIT";
+  press("Enter e Esc");
+  EXPECT_EQ(editorPrompt(), "Editor: EDIT SUB/ONE.TXT");
+  press("Esc Down Enter e Enter Space");
+  ASSERT_EQ(runner->runs.size(), 1u);
+  EXPECT_EQ(runner->runs[0].line, "EDIT CHA/CHAPTER.TXT") << "the folder of the second look included";
+}
+
 TEST_F(EditorTest, AnEmptySettingOffersTheEnvironmentsEditorAndStaysEmpty) {
   struct Case {
     const char* visual;

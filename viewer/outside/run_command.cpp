@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/system/host_path.h"
 #include "viewer/console/line_input.h"
 #include "viewer/outside/command_line.h"
 
@@ -86,7 +87,9 @@ void runCommand(Viewer& viewer, platform::CommandRunner& runner, std::string_vie
 }
 
 void editCurrentFile(Viewer& viewer, platform::CommandRunner& runner) {
-  const std::string& path = viewer.currentDocument.path;
+  // The file as it is named on disk: a document set's name may differ from it in letter case and
+  // in its backslashes, which an editor would take for a new file.
+  const std::string path = platform::resolvePath(viewer.currentDir, viewer.currentDocument.path);
   const bool settingEmpty = viewer.settings.editor.empty();
   const std::string offered =
       settingEmpty ? defaultEditor(environmentValue("VISUAL").c_str(), environmentValue("EDITOR").c_str())
