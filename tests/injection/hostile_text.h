@@ -1,0 +1,36 @@
+// Outside text that tries to reach past the screen: every byte, and the escape sequences that set
+// a title, write the clipboard, make a hyperlink, start a device or application string, or ask the
+// terminal to answer; and the glyphs a person must see for such bytes instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/injection/terminal_emulator.h"
+
+namespace injection {
+
+struct HostileSequence {
+  std::string name;
+  std::string bytes;
+};
+
+// Each attack on its own, named for failure messages.
+const std::vector<HostileSequence>& hostileSequences();
+// All of them one after the other, ending with a lone ESC.
+std::string allHostileSequences();
+// The bytes 00h to FFh in order.
+std::string allBytes();
+
+// What the screen shows for CP437 bytes: each byte's PC glyph.
+std::u32string glyphsOf(std::string_view bytes);
+
+// Whether the screen shows these glyphs from row, column on, going on at the start of the next row
+// after column 80; a failure tells the first cell that differs and shows the screen.
+testing::AssertionResult showsGlyphs(const TerminalEmulator& emulator, int row, int column,
+                                     std::u32string_view glyphs);
+
+}  // namespace injection
