@@ -57,4 +57,23 @@ testing::AssertionResult showsGlyphs(const TerminalEmulator& emulator, int row, 
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult showsOnlyGlyphs(const TerminalEmulator& emulator) {
+  const std::u32string glyphs = glyphsOf(allBytes());
+  for (int row = 0; row < 25; ++row) {
+    const std::u32string cells = emulator.row(row);
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (glyphs.find(cells[column]) == std::u32string::npos) {
+        return testing::AssertionFailure() << "row " << row << ", column " << column << " holds U+"
+                                           << std::hex << static_cast<unsigned>(cells[column])
+                                           << std::dec << "; the screen:\n" << emulator.dump();
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+std::string hostileTyping() {
+  return "ab\xc2\x9b" "6n\xc2\x9d" "0;owned\xc2\x9c\x9b" "cd\x01\x02\x07\x0b\x0c\x0e\x1c\x1d\x1e\x1f" "ef";
+}
+
 }  // namespace injection

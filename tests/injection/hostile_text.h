@@ -33,4 +33,12 @@ std::u32string glyphsOf(std::string_view bytes);
 testing::AssertionResult showsGlyphs(const TerminalEmulator& emulator, int row, int column,
                                      std::u32string_view glyphs);
 
+// Whether every cell of the screen holds a CP437 glyph (or is blank), so that no byte reached the
+// terminal as something else: a replacement character, a C1 control, a half-read sequence.
+testing::AssertionResult showsOnlyGlyphs(const TerminalEmulator& emulator);
+
+// Keys a person could type that are not commands of a prompt: control bytes but Esc, Enter,
+// Backspace, Tab, Ctrl+C, Ctrl+S and Ctrl+Z, C1 codes as UTF-8 and one raw, and a few letters.
+std::string hostileTyping();
+
 }  // namespace injection
