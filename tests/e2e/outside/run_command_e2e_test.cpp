@@ -107,6 +107,24 @@ TEST_F(RunCommandE2E, ACommandsOutputThePauseAndThePageBackAsItWas) {
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
 }
 
+TEST_F(RunCommandE2E, TheEditorIsOfferedOnTheDocumentsNameQuotedForTheShell) {
+  dir.write("my notes.txt", dosText("Notes of $HOME\n"));
+  TmuxPane pane({.command = {VIEWER_PROGRAM, "my notes.txt"},
+                 .directory = dir.path(),
+                 .environment = {"COMSPEC=/bin/sh", "SHELL=/bin/sh", "VISUAL", "EDITOR=cat"}});
+  ASSERT_TRUE(pane.waitForText("F1=HELP")) << pane.capture().dump();
+  const PaneScreen before = pane.capture();
+  ASSERT_TRUE(pressWhenWaiting(pane, {"e"}));
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.trimmedRow(24) == "Editor: cat 'my notes.txt'"; }))
+      << pane.capture().dump();
+  ASSERT_TRUE(pressWhenWaiting(pane, {"Enter"}));
+  ASSERT_TRUE(pane.waitForText(PauseText)) << pane.capture().dump();
+  EXPECT_EQ(pane.capture().trimmedRow(0), "Notes of $HOME") << "the editor was given the file";
+  ASSERT_TRUE(answerPause(pane));
+  ASSERT_TRUE(pane.waitFor([&](const PaneScreen& s) { return differences(before, s).empty(); }))
+      << pane.capture().dump();
+}
+
 // 320 x 200 in 256 colours, every pixel index 1, made pure red by the palette.
 std::string redPicture() {
   std::string bytes = pcx_testing::headerBytes(
