@@ -60,6 +60,17 @@ TEST_F(TerminalModesE2E, TheModesAreTheShellsInEveryChildAndAfterwardsWhateverTh
   ASSERT_NO_FATAL_FAILURE(runAndComeBack(pane, "stty raw"));
   ASSERT_NO_FATAL_FAILURE(runAndComeBack(pane, "kill -KILL $$"));
 
+  // An interactive shell takes the terminal for a group of its own; killed, it cannot give it
+  // back, and the reader must take it itself or be stopped at its next read.
+  ASSERT_TRUE(runAtPrompt(pane, ""));
+  ASSERT_TRUE(pane.waitForText("child$")) << pane.capture().dump();
+  pane.sendText("echo $$ > shell");
+  pane.sendKeys({"Enter"});
+  const int shell = notedPid(dir, "shell");
+  ASSERT_GT(shell, 0);
+  ::kill(shell, SIGKILL);
+  ASSERT_TRUE(pane.waitFor(pageShown)) << pane.capture().dump();
+
   // Ctrl+C ends the child; the reader, which ignores it meanwhile, pauses and goes on.
   ASSERT_TRUE(runAtPrompt(pane, notedSleep("sleeper")));
   const int sleeper = notedPid(dir, "sleeper");
