@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/e2e/harness/scratch_directory.h"
 #include "tests/e2e/harness/tmux_pane.h"
@@ -71,15 +72,18 @@ TEST_F(TerminalModesE2E, TheModesAreTheShellsInEveryChildAndAfterwardsWhateverTh
   ::kill(shell, SIGKILL);
   ASSERT_TRUE(pane.waitFor(pageShown)) << pane.capture().dump();
 
-  // Ctrl+C ends the child; the reader, which ignores it meanwhile, pauses and goes on.
-  ASSERT_TRUE(runAtPrompt(pane, notedSleep("sleeper")));
-  const int sleeper = notedPid(dir, "sleeper");
-  ASSERT_GT(sleeper, 0);
-  ASSERT_TRUE(TmuxPane::waitUntil([&] { return runsInForeground(sleeper); }));
-  pane.sendKeys({"C-c"});
-  ASSERT_TRUE(answerPause(pane)) << pane.capture().dump();
-  ASSERT_TRUE(pane.waitFor(pageShown)) << pane.capture().dump();
-  EXPECT_FALSE(pane.exited());
+  // Ctrl+C and Ctrl+\ end the child; the reader, which ignores them meanwhile, pauses and goes on.
+  for (const auto& [interrupt, noted] : {std::pair<std::string, std::string>{"C-c", "interrupted"},
+                                          {"C-\\", "quit"}}) {
+    ASSERT_TRUE(runAtPrompt(pane, notedSleep(noted)));
+    const int sleeper = notedPid(dir, noted);
+    ASSERT_GT(sleeper, 0);
+    ASSERT_TRUE(TmuxPane::waitUntil([&] { return runsInForeground(sleeper); }));
+    pane.sendKeys({interrupt});
+    ASSERT_TRUE(answerPause(pane)) << interrupt << "\n" << pane.capture().dump();
+    ASSERT_TRUE(pane.waitFor(pageShown)) << interrupt << "\n" << pane.capture().dump();
+    EXPECT_FALSE(pane.exited());
+  }
 
   // An interactive shell that leaves the terminal raw comes back with no pause, the one run in
   // which no key wait sets the modes again before the page.
