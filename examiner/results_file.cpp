@@ -1,12 +1,15 @@
 #include "examiner/results_file.h"
 
+#include <utility>
+
 #include "examiner/quiz_printer.h"
 #include "platform/system/host_path.h"
 #include "platform/system/output_file.h"
 
 namespace examiner {
 
-ResultsFile::ResultsFile(std::string_view name) : path_(platform::resolvePath(name)) {}
+ResultsFile::ResultsFile(std::string_view name, platform::FileFault fault)
+    : path_(platform::resolvePath(name)), fault_(std::move(fault)) {}
 
 void ResultsFile::startAfresh() {
   if (path_.empty()) return;
@@ -19,7 +22,7 @@ void ResultsFile::append(std::initializer_list<std::string_view> pieces) {
   if (path_.empty()) return;
   std::string bytes;
   for (std::string_view piece : pieces) bytes += fileText(piece);
-  platform::appendToFile(path_, bytes);
+  platform::appendToFile(path_, bytes, fault_);
 }
 
 }  // namespace examiner

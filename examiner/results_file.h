@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/file_fault.h"
+
 namespace examiner {
 
 class ResultsFile {
  public:
   // name as given on the command line; an existing file is found without regard to letter case.
   // An empty name stands for no file at all.
-  explicit ResultsFile(std::string_view name);
+  // fault lets a test make a step of appending fail.
+  explicit ResultsFile(std::string_view name, platform::FileFault fault = {});
 
   // Clears the results left by an earlier run, if any; nothing but a regular file is touched.
   void startAfresh();
@@ -22,6 +25,7 @@ class ResultsFile {
 
  private:
   std::string path_;
+  platform::FileFault fault_;
 };
 
 }  // namespace examiner

@@ -3,15 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/record_file.h"
 #include "platform/system/writable_file.h"
-#include "platform/system/write_all.h"
 
 namespace platform {
 
-bool appendToFile(const std::string& path, std::string_view bytes) {
-  auto file = WritableFile::open(path, {.append = true});
+bool appendToFile(const std::string& path, std::string_view bytes, const FileFault& fault) {
+  auto file = RecordFile::open(path, RecordFile::Mode::Extend, fault);
   if (!file) return false;
-  const bool written = writeAll(file->descriptor(), bytes);
+  const bool written = file->write(bytes);
   return file->close() && written;
 }
 

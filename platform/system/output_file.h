@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/file_fault.h"
+
 namespace platform {
 
 // Appends bytes at the end of the file at path, creating it when it is not there. Each call opens
-// and closes the file, so what was appended stays even when the program is stopped later. False
-// when the file can be neither opened nor created, or not all bytes were written.
-bool appendToFile(const std::string& path, std::string_view bytes);
+// and closes the file, so what was appended stays even when the program is stopped later. The
+// bytes land whole or not at all: a failure (a full disk) takes back what got written of them,
+// and another writer's bytes never land in the middle of them. False when the file can be
+// neither opened nor created, or the bytes could not be written.
+bool appendToFile(const std::string& path, std::string_view bytes, const FileFault& fault = {});
 
 // Empties the existing file at path where it stands, which needs no right to write its directory.
 // False when there is no such file or it may not be written.

@@ -33,7 +33,8 @@ std::optional<RecordFile> RecordFile::open(const std::string& path, Mode mode, F
       path, {.append = true, .empty = mode == Mode::Overwrite, .mayCreate = true, .alsoRead = true});
   if (!file) return std::nullopt;
   const std::int64_t size = file->size();
-  const std::int64_t endMarkSize = endsInMark(file->descriptor(), size) ? size : -1;
+  const bool dosEnd = mode != Mode::Extend && endsInMark(file->descriptor(), size);
+  const std::int64_t endMarkSize = dosEnd ? size : -1;
   return RecordFile(std::move(*file), endMarkSize, std::move(fault));
 }
 

@@ -20,6 +20,7 @@ class RecordFile {
   enum class Mode {
     Append,     // the file is created when missing and kept otherwise
     Overwrite,  // the file is created or emptied
+    Extend,     // as Append, but a Ctrl-Z at the end is kept as any other byte
   };
 
   // The file opened for records (close-on-exec); nullopt when it can be neither opened nor made,

@@ -67,17 +67,20 @@ int UserFilesTest::runToExit(std::string_view keys) {
   return viewer::runViewer(viewer, "START.TXT", dir.path());
 }
 
-std::string UserFilesTest::messageAt(std::size_t at) const {
-  const auto& displays = terminal.displaysAtKeys();
-  if (at >= displays.size()) return "";
+std::string boxMessage(const platform::ScreenImage& shown) {
   std::string row;
-  for (int column = 0; column < 80; ++column) row += static_cast<char>(displays[at].character(12, column));
+  for (int column = 0; column < 80; ++column) row += static_cast<char>(shown.character(12, column));
   const auto end = row.find(" -- HIT ANY KEY");
   if (end == std::string::npos) return "";
   // The box's double frame stands two columns left of its text.
   const auto frame = row.rfind('\xBA', end);
   if (frame == std::string::npos) return "";
   return row.substr(frame + 2, end - frame - 2);
+}
+
+std::string UserFilesTest::messageAt(std::size_t at) const {
+  const auto& displays = terminal.displaysAtKeys();
+  return at < displays.size() ? boxMessage(displays[at]) : "";
 }
 
 std::string UserFilesTest::lastMessage() const {

@@ -18,6 +18,9 @@ std::string configFile(const std::vector<std::string>& values);
 // The default file with some values replaced: {line number (1 to 15), value}.
 std::string configWith(const std::vector<std::pair<int, std::string>>& changes);
 
+// The text of the message box on a screen, "" when there is none.
+std::string boxMessage(const platform::ScreenImage& shown);
+
 // Another reader in the same directory, with the real services: a second run of the program, or
 // the same steps taken another way.
 struct OtherReader {
