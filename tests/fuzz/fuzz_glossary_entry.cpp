@@ -63,9 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   exercise(*glossary, keyOf(count / 3) + "X", text.size());
   exercise(*glossary, "A", text.size());
 
+#ifdef PAGEWALK_FUZZ_CANARY
   LineStore lines;
-  FUZZ_CANARY(buildEntryDocument(*glossary, keyOf(count / 2), lines) == Ok && lines.count() == 3 &&
+  std::string middle = keyOf(count / 2);
+  FUZZ_CANARY(buildEntryDocument(*glossary, middle, lines) == Ok && lines.count() == 3 &&
                   lines.line(1).text == "  canary",
               "the middle entry of three lines whose second is '  canary'");
+#endif
   return 0;
 }
