@@ -92,7 +92,7 @@ seeds = {
         "escapes": b"\\n\\t\\x41\\\\ \x1b[2J\x1b[5;10H",
     },
     "region_file": {
-        "two-spots": b"\xa0\x78\x03<>" + b"10 10 17 30 <MAP.PCX north>\r\n0 0 5 5 <B>\r\n",
+        "two-spots": b"\xa0\x78\x03<>" + b"10 10 40 30 <MAP.PCX north>\r\n0 0 5 5 <B>\r\n",
         "outside": b"\x10\x10\x00[]" + b"0 0 9999 9999 [X]\n-1 -1 2 2 [Y]\n",
         "no-link": b"\x40\x40\x01<>" + b"1 2 3\r\n4 5 6 7 <unclosed\r\n",
     },
