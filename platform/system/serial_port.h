@@ -21,7 +21,22 @@ std::string serialDevice(int port);
 // does not wait for a carrier.
 bool serialDeviceAvailable(const std::string& device);
 
-class SerialPort {
+// The byte stream of a serial line as the modem dialogue uses it: behind an interface so that a
+// test can play the modem's replies without a device.
+class SerialLine {
+ public:
+  virtual ~SerialLine() = default;
+  // Sends byte, waiting at most timeout hundredths of a second for room to send it.
+  virtual bool send(std::uint8_t byte, int timeout) = 0;
+  // The next received byte, waiting at most timeout hundredths for it.
+  virtual std::optional<std::uint8_t> receive(int timeout) = 0;
+  // Drops the bytes received and not yet read.
+  virtual void discardInput() = 0;
+  // True once the line has hung up or failed: nothing more can be sent or received.
+  virtual bool lost() const = 0;
+};
+
+class SerialPort final : public SerialLine {
  public:
   // The device opened and put in raw mode: no echo, no line editing, no signals, no translation
   // of bytes, no software flow control, modem status lines ignored. Nullopt when it does not open
@@ -31,18 +46,14 @@ class SerialPort {
   SerialPort(SerialPort&& other) noexcept = default;
   SerialPort& operator=(SerialPort&&) = delete;
   // Drops whatever is still queued either way, puts the settings back and closes the device.
-  ~SerialPort();
+  ~SerialPort() override;
 
-  // Sends byte, waiting at most timeout hundredths of a second for room to send it.
-  bool send(std::uint8_t byte, int timeout);
+  bool send(std::uint8_t byte, int timeout) override;
   // True as soon as a received byte waits; false when none came within timeout hundredths.
   bool byteWaiting(int timeout);
-  // The next received byte, waiting at most timeout hundredths for it.
-  std::optional<std::uint8_t> receive(int timeout);
-  // Drops the bytes received and not yet read.
-  void discardInput();
-  // True once the device has hung up or failed: nothing more can be sent or received.
-  bool lost() const { return lost_; }
+  std::optional<std::uint8_t> receive(int timeout) override;
+  void discardInput() override;
+  bool lost() const override { return lost_; }
 
  private:
   SerialPort(UniqueFd fd, const termios& saved) : fd_(std::move(fd)), saved_(saved) {}

@@ -1,6 +1,6 @@
 // Any bytes as GLOSSARY.TXT behind a well-formed index whose offsets and page size come from the
 // input too: entry documents and key-list windows never crash and fail only with the reader's
-// messages.
+// messages. Each run looks up a few of the keys, chosen by the record count.
 //   byte 0: page size 1 to 8; byte 1: records 1 to 40; then 4 bytes of offset a record; the rest
 //   is the text.
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "tests/fuzz/canary.h"
 #include "tests/fuzz/glossary_fuzz.h"
 
 using namespace glossary_fuzz;
@@ -56,10 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string problem;
   auto glossary = GlossaryIndex::read(std::make_unique<MemoryFile>(index), std::make_unique<MemoryFile>(text), problem);
   require(glossary.has_value());
-  for (int i = 0; i < count; ++i) {
-    exercise(*glossary, keyOf(i), text.size());
-    exercise(*glossary, keyOf(i) + "X", text.size());
-  }
+  // The first, middle and last keys, a word between two keys and one before them all: each run
+  // reads a few entries rather than every one, so that it stays fast.
+  for (int i : {0, count / 2, count - 1}) exercise(*glossary, keyOf(i), text.size());
+  exercise(*glossary, keyOf(count / 3) + "X", text.size());
   exercise(*glossary, "A", text.size());
+
+#ifdef PAGEWALK_FUZZ_CANARY
+  LineStore lines;
+  std::string middle = keyOf(count / 2);
+  FUZZ_CANARY(buildEntryDocument(*glossary, middle, lines) == Ok && lines.count() == 3 &&
+                  lines.line(1).text == "  canary",
+              "the middle entry of three lines whose second is '  canary'");
+#endif
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "tests/fuzz/canary.h"
 #include "tests/fuzz/glossary_fuzz.h"
 
 using namespace glossary_fuzz;
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   require(problem.empty());
+  FUZZ_CANARY(index->recordCount() == 7 && index->pageCount() == 3, "an index of 7 records on 3 pages");
   require(index->tableBytes() <= size);
 
   for (const char* word : {"", "A", "APPLE", "m", "ZZZZZZZZ", "\xff\xff"}) exercise(*index, word, text.size());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/canary.h"
 #include "viewer/core/line_reader.h"
 
 namespace {
@@ -43,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(index < store.count());
     const viewer::TextLine line = store.line(index);
     check(line.text == read);
+    FUZZ_CANARY(index == 2 && line.length == viewer::WrapWidth && read.substr(0, 6) == "CANARY",
+                "a third line that starts with CANARY and fills the whole width");
     check(line.length >= 0 && line.length <= viewer::WrapWidth && line.stored - line.length <= 2);
     for (int c = 0; c < line.length; ++c) check(read[c] != '\r' && read[c] != '\n' && read[c] != '\t');
     ++index;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/fuzz/canary.h"
 #include "viewer/core/links.h"
 
 namespace {
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!parts.target.empty() && parts.target.size() <= viewer::LinkPartLimit);
     check(parts.argument.size() <= viewer::LinkPartLimit);
     check(parts.target.find(' ') == std::string::npos);
+    FUZZ_CANARY(parts.target == "QUIZ.DAT" && parts.argument == "canary", "a link QUIZ.DAT with the argument canary");
   }
 
   const std::int32_t position = viewer::parsePosition(text);

@@ -6,13 +6,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/pictures/captured_image.h"
 #include "platform/pictures/display_types.h"
 #include "platform/pictures/pcx_decoder.h"
+#include "tests/fuzz/canary.h"
 
 using namespace platform::pictures;
 
@@ -30,6 +33,15 @@ int scratchFile() {
     return made;
   }();
   return fd;
+}
+
+// The pixels of the rectangle, clipped to the framebuffer, row by row.
+std::vector<std::uint8_t> pixelsOf(const Framebuffer& framebuffer, const PixelRect& spot) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = std::max(spot.top, 0); y <= spot.bottom && y < framebuffer.height(); ++y) {
+    for (int x = std::max(spot.left, 0); x <= spot.right && x < framebuffer.width(); ++x) pixels.push_back(framebuffer.at(x, y));
+  }
+  return pixels;
 }
 
 void writeInput(const std::uint8_t* data, std::size_t size) {
@@ -69,10 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        header->ymin() + header->bytes()[125] % 64};
   CapturedImage image;
   if (image.capture(framebuffer, spot)) {
-    const Framebuffer before = framebuffer;
+    // Only the rectangle is kept aside: a copy of a whole 1024 x 768 mode each run costs more
+    // than the decode.
+    const std::vector<std::uint8_t> before = pixelsOf(framebuffer, spot);
     image.putXor(framebuffer, spot.left, spot.top);
     image.putXor(framebuffer, spot.left, spot.top);
-    require(framebuffer == before);
+    require(pixelsOf(framebuffer, spot) == before);
   }
+  FUZZ_CANARY(error == PcxError::None && header->bitsPerPixel() == 2 && header->bytes()[16] == 0x5A &&
+                  framebuffer.at(1, 1) == 3,
+              "a 2-bit PCX with header colour byte 5Ah whose pixel (1,1) decodes to 3");
   return 0;
 }

@@ -9,7 +9,8 @@
 #include "examiner/question_reader.h"
 #include "examiner/quiz_run.h"
 #include "tests/examiner/chunked_source.h"
-#include "tests/examiner/memory_teletype.h"
+#include "tests/fuzz/canary.h"
+#include "tests/fuzz/quiz_teletype.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void checkLines(std::string_view bytes, std::size_t chunk) {
   std::string line = reader.readQuestionLine("quest.dat");
   for (std::size_t reads = 0; reads <= bytes.size() + 1; ++reads) {
     if (line.size() > 127 || line.find_first_of("\r\n") != std::string::npos) std::abort();
+    FUZZ_CANARY(reads == 3 && chunk == 7 && line == "CANARY", "a fourth line CANARY read in chunks of 7");
     seen += line.size();
     if (reader.endOfFile()) break;
     line = reader.readQuestionLine();
@@ -36,15 +38,19 @@ void checkLines(std::string_view bytes, std::size_t chunk) {
   if (!reader.readQuestionLine().empty()) std::abort();
 }
 
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
 void runWholeQuiz(std::string_view bytes) {
   examiner::QuestionReader reader = readerOver(bytes, 4096);
-  examiner_test::MemoryTeletype screen;
   std::vector<std::string> answers;
   for (int k = 0; k < 10; ++k) answers.push_back(std::to_string(k % 4 + 1));
-  screen.type(examiner_test::keysOfRun(answers));
+  quiz_fuzz::QuizTeletype screen(answers);
   examiner::Arguments arguments;
   arguments[0] = "quest.dat";
-  examiner::runQuiz(arguments, screen, reader, {1, 1, 2000});
+  const examiner::QuizOutcome outcome = examiner::runQuiz(arguments, screen, reader, {1, 1, 2000});
+  require(outcome == examiner::QuizOutcome::Completed || outcome == examiner::QuizOutcome::InputEnded);
 }
 
 }  // namespace

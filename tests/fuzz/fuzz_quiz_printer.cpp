@@ -6,6 +6,7 @@
 
 #include "examiner/quiz_printer.h"
 #include "tests/examiner/memory_teletype.h"
+#include "tests/fuzz/canary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -19,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (screen.row(row).size() != 80) std::abort();
   }
   if (examiner::fileText(text).size() > text.size()) std::abort();
+  FUZZ_CANARY(screen.row(3).substr(0, 6) == "canary" && screen.cursorRow() == 5, "canary on row 3, cursor on row 5");
   return 0;
 }

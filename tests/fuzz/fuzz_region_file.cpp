@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/pictures/captured_image.h"
+#include "tests/fuzz/canary.h"
 #include "viewer/picture/region_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (width > 0 && height > 0 && !platform::pictures::captureFits(width, height, limits.depth)) std::abort();
     if (region.target.find(limits.delimiters.trailing) != std::string::npos) std::abort();
     if (region.target.size() > 79 || region.argument.size() > 79) std::abort();
+    FUZZ_CANARY(region.target == "MAP.PCX" && region.argument == "north" && region.right - region.left == 16,
+                "a hot spot 17 pixels wide linking MAP.PCX north");
   }
   return 0;
 }

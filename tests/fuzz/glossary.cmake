@@ -1,8 +1,5 @@
 # The glossary's readers of outside input: GLOSSARY.IDX (headers, counts, directory, pages,
-# offsets) and the entries of GLOSSARY.TXT behind it.
-foreach(target fuzz_glossary_index fuzz_glossary_entry)
-  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${target}.cpp)
-  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${target} PRIVATE viewer_glossary)
-endforeach()
+# offsets) and the entries of GLOSSARY.TXT behind it; and the index builder's reader of the text.
+fuzz_target(fuzz_glossary_index LIBRARIES viewer_glossary)
+fuzz_target(fuzz_glossary_entry LIBRARIES viewer_glossary)
+fuzz_target(fuzz_glossary_source LIBRARIES glossary_builder)

@@ -1,6 +1,7 @@
 # The quiz engine's readers of outside input: the question-line reader (and a whole run over the
-# question file it reads) and the text printer with its escapes and control sequences. The quiz's
-# own sources are compiled into each target so that libFuzzer sees their coverage.
+# question file it reads), the text printer with its escapes and control sequences, and the
+# splitter of its command line. The quiz's own sources are compiled into each target so that
+# libFuzzer sees their coverage.
 set(quiz_fuzz_sources
     ${PROJECT_SOURCE_DIR}/examiner/arguments.cpp
     ${PROJECT_SOURCE_DIR}/examiner/question_reader.cpp
@@ -9,10 +10,6 @@ set(quiz_fuzz_sources
     ${PROJECT_SOURCE_DIR}/examiner/results_file.cpp
     ${PROJECT_SOURCE_DIR}/platform/terminal/teletype_keyboard.cpp
     ${PROJECT_SOURCE_DIR}/tests/examiner/memory_teletype.cpp)
-foreach(target fuzz_question_reader fuzz_quiz_printer)
-  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${target}.cpp ${quiz_fuzz_sources})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${target} PRIVATE platform_system platform_terminal_base)
+foreach(target fuzz_question_reader fuzz_quiz_printer fuzz_arguments)
+  fuzz_target(${target} SOURCES ${quiz_fuzz_sources} LIBRARIES platform_system platform_terminal_base)
 endforeach()

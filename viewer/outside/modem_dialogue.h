@@ -19,7 +19,7 @@ inline constexpr int AnswerCharacters = 5;
 inline constexpr int DiallingTime = 300;
 
 struct ModemLine {
-  platform::SerialPort& port;
+  platform::SerialLine& port;
   platform::Clock& clock;
   // How long an echo may take; tests that play the modem on a busy machine allow it longer.
   int echoWait = EchoWait;

@@ -1,0 +1,51 @@
+// Any bytes as CONFIG.ND, on a colour or a monochrome display: every line the reader gives fits its
+// buffer and holds no line end, and the settings it yields are written back as a file of fifteen
+// lines that reads back to the same settings, so that nothing a set brings is lost or changed by
+// the rewrite at exit.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "tests/fuzz/canary.h"
+#include "viewer/userfiles/config_file.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void checkLines(std::string_view file) {
+  viewer::ConfigReader reader(file);
+  std::string line;
+  std::size_t lines = 0;
+  for (int length = reader.readConfigLine(line); length >= 0; length = reader.readConfigLine(line)) {
+    require(static_cast<std::size_t>(length) == line.size() && length < viewer::ConfigLineSize);
+    require(line.find_first_of("\r\n") == std::string::npos && line.find('\0') == std::string::npos);
+    require(++lines <= file.size());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const bool monochrome = (data[0] & 1) != 0;
+  const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+  checkLines(file);
+
+  viewer::Settings settings;
+  viewer::DisplayAttributes attrs;
+  viewer::applyConfig(file, settings, attrs, monochrome);
+  const std::string saved = viewer::formatConfig(settings, attrs);
+
+  viewer::Settings reread;
+  viewer::DisplayAttributes rereadAttrs;
+  require(viewer::applyConfig(saved, reread, rereadAttrs, monochrome));
+  require(viewer::formatConfig(reread, rereadAttrs) == saved);
+  require(rereadAttrs.textAttr == attrs.textAttr && rereadAttrs.highlightAttr == attrs.highlightAttr &&
+          rereadAttrs.statusAttr == attrs.statusAttr);
+  FUZZ_CANARY(settings.editor == "ed -s" && settings.comPort == 1 && attrs.statusAttr == 0x1E,
+              "CONFIG.ND with editor 'ed -s', COM2 and a yellow-on-blue status line");
+  return 0;
+}
