@@ -41,7 +41,7 @@ std::size_t resetLength = 0;
 SignalRules rules{};
 bool exitHookInstalled = false;
 // The foreground child we wait for, to which an end signal is passed on; 0 when none.
-volatile pid_t childToPassOn = 0;
+volatile std::sig_atomic_t childToPassOn = 0;
 
 // Signals the key wait answers.
 constexpr std::array<int, 3> loopSignals = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -126,7 +126,11 @@ void onRecordedSignal(int signal) {
     case SIGWINCH: resized = 1; break;
     default:
       if (endSignalNumber == 0) endSignalNumber = signal;
-      if (childToPassOn > 0) kill(childToPassOn, signal);
+      if (childToPassOn > 0) {
+        const int saved = errno;
+        kill(childToPassOn, signal);
+        errno = saved;
+      }
       break;
   }
   wake();
@@ -136,9 +140,7 @@ void onRecordedSignal(int signal) {
 // sent to us asks us to end, like any end signal.
 void onInterruptWhileChildRuns(int signal, siginfo_t* info, void*) {
   if (info != nullptr && info->si_code == SI_KERNEL) return;
-  const int savedErrno = errno;
   onRecordedSignal(signal);
-  errno = savedErrno;
 }
 
 // A fault made by the program happens again on return and reaches the disposition found at start
