@@ -43,9 +43,15 @@ class ForegroundKept {
 // Waits for a child that shares our terminal. When it is stopped (Ctrl+Z reached it, and not us),
 // we stop too, so that the shell that started us gets the terminal; once continued, so is the
 // child, and the wait goes on.
-int waitForForegroundChild(pid_t child) {
+int waitForForegroundChild(pid_t child, InterruptsLeftToChild& interrupts) {
+  interrupts.passEndSignalsTo(child);
   int status = 0;
   for (;;) {
+    // An end signal that came before the child was known to the handlers is passed on here.
+    if (endSignalReceived()) {
+      ::kill(child, endSignal());
+      return 128 + endSignal();
+    }
     const pid_t ended = ::waitpid(child, &status, WUNTRACED);
     if (ended == child && WIFSTOPPED(status)) {
       stopAsTheChildDid();
@@ -63,7 +69,7 @@ int waitForForegroundChild(pid_t child) {
 CommandRun spawnAndWait(const DirectoryHandle* directory, const std::string& path,
                         const std::vector<std::string>& argv) {
   const ForegroundKept foregroundKept;
-  const InterruptsLeftToChild interruptsLeftToChild;
+  InterruptsLeftToChild interruptsLeftToChild;
   // SIGINT, SIGQUIT and SIGTSTP are ignored here while the child runs; it gets them at their
   // defaults, and SIGCHLD too, in case we inherited an ignore of it. Our signal mask is its own.
   CommandRun run;
@@ -72,7 +78,7 @@ CommandRun spawnAndWait(const DirectoryHandle* directory, const std::string& pat
                                                  .directory = directory,
                                                  .signalsAtDefault = {SIGINT, SIGQUIT, SIGTSTP, SIGCHLD}},
                                                 run.startError);
-  if (child) run.status = waitForForegroundChild(*child);
+  if (child) run.status = waitForForegroundChild(*child, interruptsLeftToChild);
   return run;
 }
 

@@ -40,6 +40,8 @@ std::size_t resetLength = 0;
 
 SignalRules rules{};
 bool exitHookInstalled = false;
+// The foreground child we wait for, to which an end signal is passed on; 0 when none.
+volatile std::sig_atomic_t childToPassOn = 0;
 
 // Signals the key wait answers.
 constexpr std::array<int, 3> loopSignals = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -124,9 +126,21 @@ void onRecordedSignal(int signal) {
     case SIGWINCH: resized = 1; break;
     default:
       if (endSignalNumber == 0) endSignalNumber = signal;
+      if (childToPassOn > 0) {
+        const int saved = errno;
+        kill(childToPassOn, signal);
+        errno = saved;
+      }
       break;
   }
   wake();
+}
+
+// While a child runs, an interrupt typed at the terminal is the child's alone; one that a process
+// sent to us asks us to end, like any end signal.
+void onInterruptWhileChildRuns(int signal, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code == SI_KERNEL) return;
+  onRecordedSignal(signal);
 }
 
 // A fault made by the program happens again on return and reaches the disposition found at start
@@ -151,6 +165,10 @@ bool wasIgnored(const struct sigaction& action) {
 void install(int signal, const struct sigaction& action) {
   if (rules.keepInheritedIgnores && wasIgnored(previousActions[signal])) return;
   installed[signal] = sigaction(signal, &action, nullptr) == 0;
+}
+
+bool isRecorded(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == onRecordedSignal;
 }
 
 bool take(volatile std::sig_atomic_t& flag) {
@@ -294,16 +312,38 @@ ChildStatusKept::~ChildStatusKept() { sigaction(SIGCHLD, &previous_, nullptr); }
 
 InterruptsLeftToChild::InterruptsLeftToChild() {
   const struct sigaction ignore = actionOf(SIG_IGN);
-  sigaction(SIGINT, &ignore, &interrupt_);
-  sigaction(SIGQUIT, &ignore, &quit_);
+  struct sigaction interrupt {};
+  sigemptyset(&interrupt.sa_mask);
+  interrupt.sa_sigaction = onInterruptWhileChildRuns;
+  interrupt.sa_flags = SA_SIGINFO;
+  // Where the program does not record an interrupt (none is, or the parent made it ignored),
+  // every interrupt is left to the child.
+  sigaction(SIGINT, nullptr, &interrupt_);
+  sigaction(SIGQUIT, nullptr, &quit_);
+  sigaction(SIGINT, isRecorded(interrupt_) ? &interrupt : &ignore, nullptr);
+  sigaction(SIGQUIT, isRecorded(quit_) ? &interrupt : &ignore, nullptr);
   sigaction(SIGTSTP, &ignore, &terminalStop_);
+  // A recorded end signal ends the wait for the child instead of letting it restart.
+  forEachEndSignal([this](int signal) {
+    if (signal == SIGINT || signal == SIGQUIT) return;
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    if (!isRecorded(action)) return;
+    restartingEnds_.push_back({signal, action});
+    action.sa_flags &= ~SA_RESTART;
+    sigaction(signal, &action, nullptr);
+  });
 }
 
 InterruptsLeftToChild::~InterruptsLeftToChild() {
+  childToPassOn = 0;
+  for (const auto& [signal, action] : restartingEnds_) sigaction(signal, &action, nullptr);
   sigaction(SIGINT, &interrupt_, nullptr);
   sigaction(SIGQUIT, &quit_, nullptr);
   sigaction(SIGTSTP, &terminalStop_, nullptr);
 }
+
+void InterruptsLeftToChild::passEndSignalsTo(pid_t child) { childToPassOn = child; }
 
 PipeSignalBlocked::PipeSignalBlocked() : pipeSignal_(setOf(SIGPIPE)) {
   pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);

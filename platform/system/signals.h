@@ -18,6 +18,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/system/unique_fd.h"
 
@@ -99,10 +101,12 @@ class ChildStatusKept {
   struct sigaction previous_ {};
 };
 
-// While alive, SIGINT and SIGQUIT are ignored here and left to the child we wait for, as a shell
-// does for a command, and SIGCHLD is kept as ChildStatusKept keeps it. SIGTSTP is ignored too, so
-// that Ctrl+Z stops the child and not us; a waiter that sees the child stop follows it with
-// stopAsTheChildDid.
+// While alive, SIGINT and SIGQUIT typed at the terminal are left to the child we wait for, as a
+// shell does for a command, and SIGCHLD is kept as ChildStatusKept keeps it. SIGTSTP is ignored
+// too, so that Ctrl+Z stops the child and not us; a waiter that sees the child stop follows it with
+// stopAsTheChildDid. Where a ProgramSignals records end signals, one that arrives (an interrupt
+// too, when a process sent it) ends a blocked wait with EINTR and is passed on to the child, so
+// that the program can end as it was asked without waiting for a child that may run for ever.
 class InterruptsLeftToChild {
  public:
   InterruptsLeftToChild();
@@ -110,10 +114,14 @@ class InterruptsLeftToChild {
   InterruptsLeftToChild(const InterruptsLeftToChild&) = delete;
   InterruptsLeftToChild& operator=(const InterruptsLeftToChild&) = delete;
 
+  // The child that end signals are passed on to from now on.
+  void passEndSignalsTo(pid_t child);
+
  private:
   struct sigaction interrupt_ {};
   struct sigaction quit_ {};
   struct sigaction terminalStop_ {};
+  std::vector<std::pair<int, struct sigaction>> restartingEnds_;
   ChildStatusKept childStatusKept_;
 };
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 #include <curses.h>
@@ -355,6 +356,7 @@ void CursesTerminal::stopForJobControl(bool wholeJob) {
   signals_->stopForJobControl(wholeJob);
   signals_->takeContinue();
   resume();
+  ++continuations_;
 }
 
 void CursesTerminal::followWindowSize() {
@@ -371,6 +373,7 @@ void CursesTerminal::answerSignals() {
     reset_prog_mode();
     followWindowSize();
     repaintAll();
+    ++continuations_;
   }
   if (signals_->takeResize()) {
     followWindowSize();
@@ -472,7 +475,8 @@ int CursesTerminal::readKey() {
   const bool blinks = rules_.blink == BlinkStyle::Program;
   nextBlink_ = std::chrono::steady_clock::now() + BlinkPeriod;
   int code = 0;
-  bool waitAnnounced = false;
+  // A wait that goes on after the program was stopped and continued is a fresh one.
+  std::optional<int> announcedAfter;
   while (!endRequested()) {
     answerSignals();
     if (pending_.empty() && readEvent()) continue;
@@ -494,9 +498,9 @@ int CursesTerminal::readKey() {
       }
       timeoutMs = static_cast<int>(left.count()) + 1;
     }
-    if (!waitAnnounced) {
+    if (announcedAfter != continuations_) {
       announceKeyWait();
-      waitAnnounced = true;
+      announcedAfter = continuations_;
     }
     waitForInput(timeoutMs);
   }

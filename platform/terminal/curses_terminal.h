@@ -135,6 +135,8 @@ class CursesTerminal final : public Terminal {
   std::deque<int> pending_;
   bool inputClosed_ = false;
   bool suspended_ = false;
+  // How often the program has been continued after a stop, so that a key wait can tell it anew.
+  int continuations_ = 0;
   PictureForm pictureForm_ = PictureForm::Cells;
   std::unique_ptr<PictureRenderer> pictureRenderer_;
   bool cellsThroughCurses_ = true;

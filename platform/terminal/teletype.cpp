@@ -14,6 +14,8 @@
 namespace platform {
 namespace {
 
+constexpr char CtrlZ = 0x1A;
+
 // Keys one at a time, nothing echoed, no signal keys, no output post-processing.
 termios keyModes(const termios& original) {
   termios modes = original;
@@ -76,20 +78,30 @@ void TerminalTeletype::enterQuizModes() {
   }
 }
 
-void TerminalTeletype::answerSignals() {
+// The shell has its own modes while the quiz is away.
+void TerminalTeletype::stopForJobControl(bool wholeJob) {
+  signals_.setActive(false);
+  signals_.restoreTerminalModes(TCSADRAIN);
+  signals_.stopForJobControl(wholeJob);
+  signals_.takeContinue();
+  enterQuizModes();
+}
+
+bool TerminalTeletype::answerSignals() {
   signals_.drainWake();
+  bool continued = false;
   if (signals_.takeSuspend()) {
-    // Stopped from outside: the shell has its own modes while the quiz is away.
-    signals_.setActive(false);
-    signals_.restoreTerminalModes(TCSADRAIN);
-    signals_.stopForJobControl(false);
-    signals_.takeContinue();
-    enterQuizModes();
+    stopForJobControl(false);
+    continued = true;
   }
   // Stopped and continued from outside: the shell may have changed the modes meanwhile.
-  if (signals_.takeContinue()) enterQuizModes();
+  if (signals_.takeContinue()) {
+    enterQuizModes();
+    continued = true;
+  }
   // The quiz keeps to its 80 x 25 whatever the window's size.
   signals_.takeResize();
+  return continued;
 }
 
 void TerminalTeletype::writeGlyph(std::uint8_t byte) {
@@ -162,12 +174,19 @@ std::optional<std::string> TerminalTeletype::typedBytes(int timeoutMs) {
     if (polled == 0) return std::string();
     if (polled < 0 && errno != EINTR) return std::nullopt;
     if (polled > 0 && ready[0].revents != 0) break;
-    answerSignals();
+    // Continued after a stop, the quiz waits for the key afresh.
+    if (answerSignals() && timeoutMs < 0) announceKeyWait();
   }
   std::string bytes(4096, '\0');
   const ssize_t n = readRetrying(in_, bytes.data(), bytes.size());
   if (n <= 0) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(n));
+  // Raw mode keeps the terminal from stopping the quiz at Ctrl+Z, so the quiz does what the
+  // terminal would have done; the key itself is no input.
+  if (signals_.savedTerminalModes(in_) && std::erase(bytes, CtrlZ) > 0) {
+    stopForJobControl(true);
+    if (timeoutMs < 0) announceKeyWait();
+  }
   return bytes;
 }
 

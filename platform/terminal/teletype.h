@@ -47,7 +47,7 @@ class Teletype {
 // terminals their modes are changed for the quiz and put back by the destructor, and also when a
 // signal or a crash ends the program (platform/system/signals.h); those signals then end it as
 // they would have. A stop from outside (SIGTSTP) gives the shell its modes back until the quiz
-// is continued. Only one may exist at a time.
+// is continued, and so does Ctrl+Z typed at the terminal. Only one may exist at a time.
 class TerminalTeletype final : public Teletype {
  public:
   // unicodeGlyphs: write glyphs as UTF-8, and read what is typed at a terminal as UTF-8; otherwise
@@ -66,8 +66,12 @@ class TerminalTeletype final : public Teletype {
  private:
   // The quiz's modes on the terminal: keys raw, output unprocessed.
   void enterQuizModes();
-  // Stops, continues or ignores a resize as the recorded signals ask.
-  void answerSignals();
+  // Gives the shell its modes, stops the quiz (or its whole job) and takes the quiz's modes back
+  // once it is continued.
+  void stopForJobControl(bool wholeJob);
+  // Stops, continues or ignores a resize as the recorded signals ask; true when the quiz was
+  // continued after a stop.
+  bool answerSignals();
   void writeGlyph(std::uint8_t byte);
   void flush();
   // What has been typed, for the keyboard (TypedBytes). Flushes the output first, so that the

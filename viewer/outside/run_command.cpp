@@ -78,8 +78,9 @@ void runCommand(Viewer& viewer, platform::CommandRunner& runner, std::string_vie
   const platform::CommandRun run = runner.run(viewer.currentDir, interpreter, line);
   const bool started = run.status != platform::CouldNotStart;
   if (!started) viewer.screen().writeHandedOver(startFailureLine(run.startError));
-  // An interactive interpreter was left by its own exit command: nothing more to read.
-  if (!rest.empty() || !started) {
+  // An interactive interpreter was left by its own exit command: nothing more to read. Asked to
+  // end meanwhile, the reader offers no pause that it would not wait for.
+  if ((!rest.empty() || !started) && !viewer.keyboard().endRequested()) {
     viewer.screen().writeHandedOver(PauseText);
     viewer.keyboard().waitKeyHandedOver();
   }
