@@ -69,6 +69,7 @@ void showMessage(Console& console, std::string_view text) {
 }
 
 void showMessage(Console& console, std::string_view name, int id) {
+  if (id == Stopped) return;
   showMessage(console, std::string(name) + ": " + messageText(id));
 }
 

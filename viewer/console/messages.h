@@ -38,6 +38,8 @@ enum MessageId : int {
   PickUpHandset = 23,
   RemoteDrive = 24,
   CantOpenFile = 25,
+  // Not a message: the user stopped the step, which is not a failure to report.
+  Stopped = -1,
 };
 
 // The text of id; for an id without one, "message %d: no such message number".
@@ -54,7 +56,7 @@ struct Console {
 // on rows 11 to 13 until a key is pressed; the rows are then put back. A text too long for the box
 // keeps its end (where the message is) and loses the start of the name before it.
 void showMessage(Console& console, std::string_view text);
-// The "%s: %s" form: a file or directory name and the text of id.
+// The "%s: %s" form: a file or directory name and the text of id. Shows nothing for Stopped.
 void showMessage(Console& console, std::string_view name, int id);
 
 // Row 24 blanked in textAttr with text centred on it in statusAttr; returns its first column.

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "viewer/core/document.h"
 
@@ -25,14 +25,20 @@ struct HistoryEntry {
 };
 
 // The entries from the oldest (front) to the newest (back). The picker walks them both ways and
-// may cut off the newer ones.
+// may cut off the newer ones. A reader that follows a link to its own page over and over would
+// grow it without end: past Limit entries the oldest is forgotten.
 class History {
  public:
+  static constexpr std::size_t Limit = 1000;
+
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
   const HistoryEntry& top() const { return entries_.back(); }
   const HistoryEntry& at(std::size_t i) const { return entries_[i]; }
-  void push(HistoryEntry entry) { entries_.push_back(std::move(entry)); }
+  void push(HistoryEntry entry) {
+    if (entries_.size() == Limit) entries_.pop_front();
+    entries_.push_back(std::move(entry));
+  }
   void pop() { entries_.pop_back(); }
   void clear() { entries_.clear(); }
   // Keeps the oldest count entries, dropping the newer ones.
@@ -41,7 +47,7 @@ class History {
   }
 
  private:
-  std::vector<HistoryEntry> entries_;
+  std::deque<HistoryEntry> entries_;
 };
 
 // The present place of the current document, not yet on the history; nullopt when memory ran out.

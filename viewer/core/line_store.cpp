@@ -16,10 +16,25 @@ constexpr std::size_t LargeSourceBlock = std::size_t{4} << 20;
 
 TextLine LineStore::line(std::int32_t index) const {
   if (index < 0 || index >= count()) return {};
-  const std::uint64_t entry = entries_[static_cast<std::size_t>(index)];
+  const auto chunk = static_cast<std::size_t>(index >> ChunkShift);
+  const auto inChunk = static_cast<std::uint64_t>(index & (ChunkLines - 1));
+  std::uint64_t entry = 0;
+  std::uint64_t step = 0;  // bytes from the entry's text to the line's
+  if (chunk < chunks_.size()) {
+    const Chunk& full = chunks_[chunk];
+    entry = full.first;
+    if (full.entriesAt == Uniform) {
+      step = inChunk * (entry & 0xFF);
+    } else {
+      entry = entries_[full.entriesAt + inChunk];
+    }
+  } else {
+    entry = entries_[entries_.size() - static_cast<std::size_t>(tailCount_) + inChunk];
+  }
   const std::uint64_t place = entry >> 8;
   const int stored = static_cast<int>(entry & 0xFF);
-  const char* text = bases_[place >> BlockShift] + (place & 0xFFFFFFFFu);
+  // A uniform chunk lies in one window of one block: its lines' words differ by the step alone.
+  const char* text = bases_[place >> BlockShift] + (place & 0xFFFFFFFFu) + step;
 
   // The line end is not a displayed column; CR and LF never occur inside a line, only at its end.
   int length = stored;
@@ -28,12 +43,36 @@ TextLine LineStore::line(std::int32_t index) const {
   return TextLine{index, length, stored, std::string_view(text, static_cast<std::size_t>(stored))};
 }
 
+void LineStore::push(std::uint64_t entry) {
+  if (count() >= MaxLines) throw std::bad_alloc();
+  if (tailCount_ == 0) {
+    tailUniform_ = true;
+  } else {
+    // The line after the previous one, in the same block and with the same stored count.
+    const std::uint64_t previous = entries_.back();
+    tailUniform_ = tailUniform_ && entry == previous + ((previous & 0xFF) << 8);
+  }
+  entries_.push_back(entry);
+  if (++tailCount_ == ChunkLines) closeChunk();
+}
+
+void LineStore::closeChunk() {
+  const std::size_t start = entries_.size() - static_cast<std::size_t>(ChunkLines);
+  if (tailUniform_) {
+    chunks_.push_back({entries_[start], Uniform});
+    entries_.resize(start);
+  } else {
+    chunks_.push_back({entries_[start], start});
+  }
+  tailCount_ = 0;
+}
+
 void LineStore::append(std::string_view bytes) {
   const std::size_t stored = std::min<std::size_t>(bytes.size(), MaxStoredBytes);
   if (copyCapacity_ - copyUsed_ < stored) newCopyBlock();
   char* text = copyBase_ + copyUsed_;
   std::memcpy(text, bytes.data(), stored);
-  entries_.push_back((std::uint64_t{copyBlock_} << BlockShift | copyUsed_) << 8 | stored);
+  push((std::uint64_t{copyBlock_} << BlockShift | copyUsed_) << 8 | stored);
   copyUsed_ += stored;
 }
 

@@ -4,9 +4,13 @@
 // copy of its own. The blocks are the store's own copy of the file, so what the reader shows never
 // changes when the file does. A 200 MB document costs little more than its own size, and a line is
 // found by its number without walking a list.
+// The words are kept by chunks of 4096 lines. A chunk whose lines follow one another in one block,
+// all with the same stored count (a run of empty lines, a long line wrapped into full lines), is
+// told by its first word alone: fifty million empty lines cost no more than their own bytes.
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -39,28 +43,31 @@ struct TextLine {
 
 class LineStore {
  public:
-  std::int32_t count() const { return static_cast<std::int32_t>(entries_.size()); }
-  bool empty() const { return entries_.empty(); }
+  // Lines are numbered in 32 bits: a store never holds more than MaxLines.
+  static constexpr std::int64_t MaxLines = INT32_MAX;
+  std::int32_t count() const {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(chunks_.size()) * ChunkLines + tailCount_);
+  }
+  bool empty() const { return count() == 0; }
   TextLine line(std::int32_t index) const;
 
   // Room for about this many lines without moving the table; pages never touched cost nothing.
   void reserve(std::size_t lines) { entries_.reserve(lines); }
 
-  // A copy of bytes (at most MaxStoredBytes) as the next line.
+  // A copy of bytes (at most MaxStoredBytes) as the next line. Throws std::bad_alloc when there is
+  // no memory for it, or when the store holds MaxLines already.
   void append(std::string_view bytes);
 
   // A new block of capacity bytes for source text, which later lines may be slices of. The block
   // has BlockSlack more bytes after it, so a vector scan may read past its last byte. Throws
   // std::bad_alloc when there is no memory for it.
   char* beginSourceBlock(std::size_t capacity);
-  // The next line is the stored bytes at text, which lie in the latest source.
+  // The next line is the stored bytes at text, which lie in the latest source. Throws as append.
   void appendSlice(const char* text, int stored) {
     const auto delta = static_cast<std::uint64_t>(text - sourceBase_);
     const std::uint64_t block = sourceFirstBlock_ + (delta >> WindowShift);
-    entries_.push_back((block << BlockShift | (delta & (WindowSize - 1))) << 8 |
-                       static_cast<std::uint64_t>(stored));
+    push((block << BlockShift | (delta & (WindowSize - 1))) << 8 | static_cast<std::uint64_t>(stored));
   }
-
 
  private:
   static constexpr int BlockShift = 32;
@@ -68,6 +75,18 @@ class LineStore {
   static constexpr int WindowShift = 30;
   static constexpr std::uint64_t WindowSize = std::uint64_t{1} << WindowShift;
 
+  static constexpr int ChunkShift = 12;
+  static constexpr std::int32_t ChunkLines = std::int32_t{1} << ChunkShift;
+  // A full chunk: the word of its first line, and where its words start in entries_, or Uniform
+  // when the first word tells them all.
+  struct Chunk {
+    std::uint64_t first;
+    std::uint64_t entriesAt;
+  };
+  static constexpr std::uint64_t Uniform = ~std::uint64_t{0};
+
+  void push(std::uint64_t entry);
+  void closeChunk();
   void newCopyBlock();
   std::uint32_t addBase(const char* base);
 
@@ -83,8 +102,12 @@ class LineStore {
   char* copyBase_ = nullptr;
   std::size_t copyCapacity_ = 0;
   std::size_t copyUsed_ = 0;
-  // Per line: ((block << 32 | offset in block) << 8) | stored.
+  std::vector<Chunk> chunks_;
+  // Per line: ((block << 32 | offset in block) << 8) | stored. The words of the chunks that are
+  // not uniform, then those of the chunk being filled (tailCount_ of them).
   std::vector<std::uint64_t> entries_;
+  std::int32_t tailCount_ = 0;
+  bool tailUniform_ = true;
 };
 
 }  // namespace viewer

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "viewer/core/current_directory.h"
+#include "viewer/core/long_step.h"
 #include "viewer/core/page.h"
 
 namespace viewer {
@@ -35,6 +36,15 @@ bool reopen(Viewer& viewer, const HistoryEntry& entry, std::string_view label,
 
 }  // namespace
 
+MessageId openWatched(Viewer& viewer, const platform::DirectoryHandle& directory, std::string name,
+                      DocKind kind, const EntryBuilder& buildEntry) {
+  // Gone before the page is drawn, so that the status row it puts back is the old page's.
+  LongStep step(viewer, QuietLoadPieces);
+  LoadWatch watch;
+  watch.stopRequested = [&step] { return step.stopRequested(); };
+  return openDocument(viewer.currentDocument, directory, std::move(name), kind, buildEntry, watch);
+}
+
 void showOpened(Viewer& viewer, std::string_view argument, const CursorPlace& place) {
   showDocument(viewer, argument, place);
   if (viewer.hooks.leavePictureMode) viewer.hooks.leavePictureMode(viewer);
@@ -51,8 +61,7 @@ MessageId openAndShow(Viewer& viewer, const platform::DirectoryHandle& directory
                       std::string_view label, const std::function<void()>& opened) {
   const EntryBuilder& buildEntry =
       destination.buildEntry ? destination.buildEntry : viewer.hooks.buildEntryDocument;
-  if (const MessageId id = openDocument(viewer.currentDocument, directory, std::move(destination.name),
-                                        destination.kind, buildEntry);
+  if (const MessageId id = openWatched(viewer, directory, std::move(destination.name), destination.kind, buildEntry);
       id != Ok) {
     return id;
   }

@@ -30,6 +30,14 @@ struct Destination {
   EntryBuilder buildEntry;
 };
 
+// The pieces of a load (of about a megabyte each) that go by before "Please Wait" shows.
+inline constexpr int QuietLoadPieces = 16;
+
+// openDocument of name into the current document, with "Please Wait" shown while a large file
+// loads, and Esc or Ctrl+C stopping it (Stopped, with the document as it was).
+MessageId openWatched(Viewer& viewer, const platform::DirectoryHandle& directory, std::string name,
+                      DocKind kind, const EntryBuilder& buildEntry);
+
 // Places and draws the document just opened, puts the text screen back if a picture was shown and
 // shows the whole screen.
 void showOpened(Viewer& viewer, std::string_view argument = {}, const CursorPlace& place = {});

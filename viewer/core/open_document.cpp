@@ -6,6 +6,7 @@
 
 #include "platform/system/host_path.h"
 #include "platform/system/input_file.h"
+#include "platform/system/memory_info.h"
 
 namespace viewer {
 namespace {
@@ -14,6 +15,19 @@ constexpr std::int64_t ScreenImageBytes = static_cast<std::int64_t>(platform::Sc
 
 // Whether a screen cell's character counts as blank when finding where a row's text ends.
 bool blankCell(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
+
+// Whether a text file of size bytes fits: its copy, and its line table at a quarter of that, which
+// lines of 32 bytes on average need. Asking before the load matters, because the kernel grants
+// memory on demand and ends a process that outgrows it instead of failing an allocation.
+bool fitsInMemory(std::int64_t size, const LoadWatch& watch) {
+  std::int64_t available = watch.memoryAvailable;
+  if (available < 0) {
+    const auto system = platform::availableMemoryBytes();
+    if (!system) return true;
+    available = *system;
+  }
+  return size <= available - size / 4;
+}
 
 }  // namespace
 
@@ -63,7 +77,7 @@ MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
 }
 
 MessageId openDocument(Document& document, const platform::DirectoryHandle& directory, std::string name,
-                       DocKind kindWanted, const EntryBuilder& buildEntry) {
+                       DocKind kindWanted, const EntryBuilder& buildEntry, const LoadWatch& watch) {
   LineStore lines;
   platform::ScreenImage image;
   DocKind kind = DocKind::Text;
@@ -81,14 +95,24 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
     }
     if (!file) return FileNotFound;
 
-    const auto source = [&file](std::span<char> buffer) { return file->read(buffer); };
+    bool stopped = false;
+    const auto source = [&file, &watch, &stopped](std::span<char> buffer) -> std::ptrdiff_t {
+      if (watch.stopRequested && watch.stopRequested()) {
+        stopped = true;
+        return 0;
+      }
+      return file->read(buffer);
+    };
     MessageId id = Ok;
     if (file->size() == ScreenImageBytes) {
       id = buildScreenLines(source, lines, image);
       kind = DocKind::Screen;
+    } else if (!fitsInMemory(file->size(), watch)) {
+      id = NotEnoughMemory;
     } else {
       id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()));
     }
+    if (stopped) return Stopped;
     if (id != Ok) return id;
   }
 

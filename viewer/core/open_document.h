@@ -18,12 +18,21 @@ namespace viewer {
 // Makes the lines of the glossary entry for word into lines, and leaves the key found in word.
 using EntryBuilder = std::function<MessageId(std::string& word, LineStore& lines)>;
 
+// What watches a load: the user, who may stop a long one, and the memory it may take.
+struct LoadWatch {
+  // Asked between pieces of a file; true stops the load, with the document as it was.
+  std::function<bool()> stopRequested;
+  // Bytes the document may take; negative for what the system says is available.
+  std::int64_t memoryAvailable = -1;
+};
+
 // Replaces the content of document by the file name (or, for DocKind::Glossary, the glossary entry
 // for the word name, through buildEntry). The cursor, the page and the link are left for the page
-// display to set. On any failure the document stays exactly as it was.
+// display to set. On any failure the document stays exactly as it was: NotEnoughMemory at once for
+// a file too large for the memory there is, Stopped when watch stopped the load.
 // A relative name is taken against directory.
 MessageId openDocument(Document& document, const platform::DirectoryHandle& directory, std::string name,
-                       DocKind kindWanted, const EntryBuilder& buildEntry = {});
+                       DocKind kindWanted, const EntryBuilder& buildEntry = {}, const LoadWatch& watch = {});
 
 // The lines of a text file, or of a screen image (whose bytes go to image).
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);

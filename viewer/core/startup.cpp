@@ -2,6 +2,7 @@
 
 #include "platform/system/directory.h"
 #include "viewer/core/command_loop.h"
+#include "viewer/core/navigation.h"
 #include "viewer/core/open_document.h"
 #include "viewer/core/page.h"
 
@@ -37,8 +38,7 @@ void startUp(Viewer& viewer, const std::string& name, const std::string& startDi
   if (viewer.hooks.loadSettings) viewer.hooks.loadSettings(viewer);
   if (viewer.hooks.loadGlossary) viewer.hooks.loadGlossary(viewer);
 
-  if (const MessageId id =
-          openDocument(document, viewer.currentDir, name, DocKind::Text, viewer.hooks.buildEntryDocument);
+  if (const MessageId id = openWatched(viewer, viewer.currentDir, name, DocKind::Text, viewer.hooks.buildEntryDocument);
       id != Ok) {
     showMessage(viewer.console, pathTail(name), id);
     leaveProgram(viewer, 1);

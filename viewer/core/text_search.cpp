@@ -73,12 +73,18 @@ std::size_t findInLine(std::string_view text, std::string_view pattern, std::siz
   return std::string_view::npos;
 }
 
+// Whether the search should stop before line l, the searched-th line it comes to.
+bool stopsAt(std::int64_t searched, const SearchStop& stop) {
+  return stop && searched % SearchPieceLines == 0 && searched > 0 && stop();
+}
+
 }  // namespace
 
 LineSpan findTextForward(const Document& document, std::int32_t line, std::string_view pattern,
-                         int from) {
+                         int from, const SearchStop& stop) {
   if (line < 0) return {};
   for (std::int32_t l = line; l <= document.last(); ++l, from = 0) {
+    if (stopsAt(l - line, stop)) return {};
     const std::string_view text = document.line(l).text;
     const std::size_t at = findInLine(text, pattern, static_cast<std::size_t>(std::max(from, 0)));
     if (at != std::string_view::npos) {
@@ -90,10 +96,12 @@ LineSpan findTextForward(const Document& document, std::int32_t line, std::strin
 }
 
 LineSpan findTextBackward(const Document& document, std::int32_t line, std::string_view pattern,
-                          int from) {
+                          int from, const SearchStop& stop) {
   if (pattern.empty() || line < 0) return {};
   const int size = static_cast<int>(pattern.size());
-  for (std::int32_t l = std::min(line, document.last()); l >= 0; --l) {
+  const std::int32_t start = std::min(line, document.last());
+  for (std::int32_t l = start; l >= 0; --l) {
+    if (stopsAt(start - l, stop)) return {};
     const TextLine text = document.line(l);
     if (l != line) from = text.stored - 1;
     // Unlike the forward scan, the backward one compares whole columns and has no NUL to stop at.

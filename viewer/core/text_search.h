@@ -2,6 +2,7 @@
 // byte as it is.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "viewer/core/document.h"
@@ -9,12 +10,16 @@
 
 namespace viewer {
 
+// Asked before each SearchPieceLines lines of a search; true stops it, as if nothing were found.
+using SearchStop = std::function<bool()>;
+inline constexpr std::int32_t SearchPieceLines = 1 << 16;
+
 // The first match at or after column from of line, or in a following line.
 LineSpan findTextForward(const Document& document, std::int32_t line, std::string_view pattern,
-                         int from);
+                         int from, const SearchStop& stop = {});
 // The nearest match ending at or before column from of line, or in a preceding line (each from
 // its last stored byte).
 LineSpan findTextBackward(const Document& document, std::int32_t line, std::string_view pattern,
-                          int from);
+                          int from, const SearchStop& stop = {});
 
 }  // namespace viewer
