@@ -20,6 +20,10 @@ constexpr std::array CommandKeys{
     int{'D'}, int{'d'}, int{'C'}, int{'c'}, int{'Q'}, int{'q'}, int{'X'}, int{'x'}, key::AltX,
     key::CtrlL, int{'y'}, int{'Y'}, int{'n'}, int{'N'}, key::Tab, key::Backspace, key::Space};
 
+// Following links and coming back, so that the walk gets beyond the first pages.
+constexpr std::array WalkKeys{key::Enter, key::Enter, key::Enter, key::Down, key::Down, key::Down,
+                              key::Up,    key::Left,  key::Escape, key::PgDn};
+
 // The keys the programs name: function, cursor and editing keys, and the control keys that stand
 // in for cursor keys.
 constexpr std::array NamedKeys{
@@ -62,6 +66,8 @@ int KeySource::commandKey() {
   return pick(*this, CommandKeys);
 }
 
+int KeySource::walkKey() { return pick(*this, WalkKeys); }
+
 int KeySource::anyKey() {
   switch (below(4)) {
     case 0: return pick(*this, NamedKeys);
@@ -91,6 +97,8 @@ KeyStep KeySource::next() {
     step.keys.push_back(commandKey());
   } else if (kind < 12) {
     step.keys = promptText();
+  } else if (kind < 30) {
+    step.keys.push_back(walkKey());
   } else if (kind < 70) {
     step.keys.push_back(commandKey());
   } else if (kind < 85) {

@@ -35,6 +35,7 @@ class KeySource {
   std::deque<std::string> recent_;
 
   int commandKey();
+  int walkKey();
   int anyKey();
   std::vector<int> promptText();
   void remember(const KeyStep& step);

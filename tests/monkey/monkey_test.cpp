@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr long DefaultKeys = 20000;
+constexpr long DefaultKeys = 50000;
 // Each start of the reader lives this many keys at most and is then asked to end, as by a
 // hang-up: the memory terminal keeps what it showed at every key.
 constexpr long SessionKeys = 2500;
