@@ -1,8 +1,6 @@
 #include "tests/monkey/key_source.h"
 
 #include <array>
-#include <chrono>
-#include <cstdlib>
 
 #include "platform/terminal/key_codes.h"
 
@@ -33,13 +31,6 @@ constexpr std::array NamedKeys{
     key::CtrlE, key::CtrlJ, key::CtrlL, key::CtrlR, key::CtrlS, key::CtrlT, key::CtrlX, key::CtrlY,
     key::CtrlZ, key::Escape, key::Enter, key::Backspace, key::Tab};
 
-std::uint64_t splitMix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 template <typename Keys>
 int pick(KeySource& source, const Keys& keys) {
   return keys[source.below(keys.size())];
@@ -55,8 +46,6 @@ std::string names(const std::vector<int>& keys) {
 }
 
 }  // namespace
-
-std::uint64_t KeySource::below(std::uint64_t n) { return n == 0 ? 0 : splitMix(state_) % n; }
 
 int KeySource::commandKey() {
   // An exit question is answered Y often enough that the reader leaves and restarts many times.
@@ -124,20 +113,6 @@ std::string KeySource::recentKeys() const {
   std::string text;
   for (const std::string& step : recent_) text += step + " | ";
   return text;
-}
-
-std::uint64_t chooseSeed(const char* argument) {
-  const char* value = std::getenv("PAGEWALK_MONKEY_SEED");
-  if (value == nullptr || *value == '\0') value = argument;
-  if (value != nullptr && *value != '\0') return std::strtoull(value, nullptr, 0);
-  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-long keyCount(long fallback) {
-  const char* value = std::getenv("PAGEWALK_MONKEY_KEYS");
-  if (value == nullptr) return fallback;
-  const long count = std::strtol(value, nullptr, 10);
-  return count > 0 ? count : fallback;
 }
 
 }  // namespace monkey

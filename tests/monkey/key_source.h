@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/monkey/random_stream.h"
+
 namespace monkey {
 
 // One step of typing: keys that arrive while the program is busy, then keys it reads in turn.
@@ -19,17 +21,17 @@ struct KeyStep {
 
 class KeySource {
  public:
-  explicit KeySource(std::uint64_t seed) : state_(seed) {}
+  explicit KeySource(std::uint64_t seed) : random_(seed) {}
 
   KeyStep next();
   // A number below n, from the same stream as the keys.
-  std::uint64_t below(std::uint64_t n);
+  std::uint64_t below(std::uint64_t n) { return random_.below(n); }
   // The most recent keys sent, oldest first, by name; a burst typed ahead stands in brackets.
   // Safe to call from the watchdog while the run goes on.
   std::string recentKeys() const;
 
  private:
-  std::uint64_t state_;
+  RandomStream random_;
   int lastKey_ = 0;
   mutable std::mutex recentMutex_;
   std::deque<std::string> recent_;
@@ -40,10 +42,5 @@ class KeySource {
   std::vector<int> promptText();
   void remember(const KeyStep& step);
 };
-
-// PAGEWALK_MONKEY_SEED, else argument, else a seed of the clock.
-std::uint64_t chooseSeed(const char* argument);
-// PAGEWALK_MONKEY_KEYS when it holds a positive number, else fallback.
-long keyCount(long fallback);
 
 }  // namespace monkey
