@@ -187,7 +187,8 @@ class MonkeyInTerminal : public ::testing::Test {
     } else if (kind < 30) {
       std::string text;
       for (std::uint64_t n = 1 + random_.below(10); n > 0; --n) text += static_cast<char>(' ' + random_.below(95));
-      pane.sendText(text);
+      // As bytes: tmux takes an argument that ends in ";" for the end of its command.
+      pane.sendBytes(text);
       sent_ += static_cast<long>(text.size());
       remember("text \"" + text + "\"");
     } else {
