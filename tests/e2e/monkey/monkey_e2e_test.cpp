@@ -1,0 +1,284 @@
+// The key monkey in a real terminal: the built reader on a copy of the demo set in tmux, fed
+// random keys, bursts and raw bytes, with the window resized and the reader stopped by Ctrl+Z
+// and continued. Every key must be answered; each time the reader leaves (Q Y, at random or at
+// the end) it must exit 0 with the terminal's modes as they were, the alternate screen left and
+// the cursor shown. The seed is printed; PAGEWALK_MONKEY_SEED (or the first argument) replays
+// the run, and PAGEWALK_MONKEY_KEYS sets its length.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/scratch_directory.h"
+#include "tests/e2e/harness/tmux_pane.h"
+#include "tests/monkey/random_stream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::TmuxPane;
+
+constexpr long DefaultKeys = 2000;
+
+// tmux's names for the keys that the reader knows, and some that it does not.
+constexpr std::array KeyNames{
+    "Enter", "Enter", "Enter", "Down", "Down", "Up", "Left", "Right", "Escape", "Home", "End",
+    "PPage", "NPage", "IC", "DC", "F1", "F2", "F3", "F5", "F6", "F9", "F12", "Tab", "BSpace",
+    "Space", "C-Home", "C-Left", "C-Right", "M-x", "C-c", "C-d", "C-e", "C-j", "C-l", "C-r",
+    "C-s", "C-x", "C-y", "f", "b", "l", "g", "w", "m", "p", "v", "e", "d", "c", "q", "x",
+    "y", "n", "+", "-", "S-Up", "M-Left", "C-F5"};
+
+// Raw bytes a terminal (or a hostile paste) may send: broken and unknown escape sequences,
+// UTF-8 the code page has and has not, a lone continuation byte.
+constexpr std::array RawInputs{
+    "\033[", "\033O", "\033[1;5", "\033[999;999H", "\033[200~paste\033[201~", "\033]0;title\007",
+    "\303\251", "\342\224\200", "\360\237\230\200", "\200", "\377", "\033\033", "\033[M !!",
+    "\033[<0;10;10M"};
+
+// The window sizes tried: smaller and larger than 80 x 25 and odd ones.
+constexpr std::array<std::array<int, 2>, 7> WindowSizes{
+    {{80, 25}, {80, 25}, {100, 40}, {60, 20}, {79, 24}, {132, 50}, {20, 5}}};
+
+// The state letter of a process as /proc tells it: R running, S sleeping, T stopped; ' ' when it
+// is gone.
+char processState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : ' ';
+}
+
+// The bytes a process has read so far, files and terminal together; -1 when it is gone.
+long long bytesRead(int pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string field; io >> field;) {
+    long long value = 0;
+    io >> value;
+    if (field == "rchar:") return value;
+  }
+  return -1;
+}
+
+// The pane's terminal seen from the side of the programs in it, to learn how much of what was
+// typed has not been read yet.
+class PaneInput {
+ public:
+  explicit PaneInput(const std::string& ttyPath) : fd_(open(ttyPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~PaneInput() {
+    if (fd_ >= 0) close(fd_);
+  }
+  PaneInput(const PaneInput&) = delete;
+  PaneInput& operator=(const PaneInput&) = delete;
+  // Bytes waiting to be read; -1 when that cannot be learnt.
+  int unread() const {
+    int count = 0;
+    return fd_ >= 0 && ioctl(fd_, FIONREAD, &count) == 0 ? count : -1;
+  }
+
+ private:
+  int fd_;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class MonkeyInTerminal : public ::testing::Test {
+ public:
+  explicit MonkeyInTerminal(std::uint64_t seed) : seed_(seed), random_(seed) {}
+
+  void TestBody() override {
+    for (const fs::directory_entry& entry : fs::directory_iterator(DEMO_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "CMakeFiles" || name.ends_with(".cmake")) continue;
+      fs::copy(entry.path(), fs::path(dir_.path()) / name, fs::copy_options::recursive);
+    }
+    std::cout << "monkey: seed " << seed_ << " (PAGEWALK_MONKEY_SEED=" << seed_ << " replays), " << budget_
+              << " keys" << std::endl;
+    TmuxPane pane(paneOptions());
+    ASSERT_TRUE(pane.waitUntilWaitingForKeys("viewer")) << pane.capture().dump();
+    const PaneInput input(pane.format("#{pane_tty}"));
+    ASSERT_GE(input.unread(), 0) << "the pane's terminal cannot be asked what is unread";
+    input_ = &input;
+    while (sent_ < budget_ && !HasFailure()) step(pane);
+    if (!HasFailure()) leave(pane);
+    std::cout << "monkey: " << sent_ << " keys, " << resizes_ << " resizes, " << linesOf(dir_.read(".stops")).size() << " stops by Ctrl+Z, "
+              << checkedExits_ << " exits (restarts " << checkedExits_ - 1 << ")" << std::endl;
+  }
+
+ private:
+  const std::uint64_t seed_;
+  const long budget_ = monkey::keyCount(DefaultKeys);
+  monkey::RandomStream random_;
+  e2e::ScratchDirectory dir_;
+  long sent_ = 0;
+  int resizes_ = 0;
+  std::size_t checkedExits_ = 0;
+  std::deque<std::string> recent_;
+  const PaneInput* input_ = nullptr;
+
+  // A shell with job control that notes the terminal's modes, then starts the reader again each
+  // time it leaves until told to stop, noting its status and the modes after it each time. A
+  // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would.
+  e2e::PaneOptions paneOptions() const {
+    const std::string line =
+        "stty -g > .before; set -m; while :; do sh -c 'echo $$ > .reader; exec \"$0\"' '" VIEWER_PROGRAM
+        "'; s=$?; while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; echo $s >> .statuses; "
+        "stty -g >> .afters; [ -e .done ] && break; done; exec sleep 100000";
+    return {.command = {"sh", "-c", line},
+            .directory = dir_.path(),
+            .environment = {"COMSPEC=/bin/true", "SHELL=/bin/true", "VIEWER_PRINTER=true",
+                            "VIEWER_COM1=/nonexistent", "VIEWER_COM2=/nonexistent", "VISUAL=/bin/true",
+                            "EDITOR=/bin/true"}};
+  }
+
+  std::string replayText() const {
+    std::string text = "seed " + std::to_string(seed_) + ", after " + std::to_string(sent_) + " keys; the last: ";
+    for (const std::string& step : recent_) text += step + " | ";
+    return text;
+  }
+  void remember(std::string step) {
+    recent_.push_back(std::move(step));
+    if (recent_.size() > 30) recent_.pop_front();
+  }
+  std::size_t exitCount() const { return linesOf(dir_.read(".statuses")).size(); }
+  int readerPid() const {
+    const std::string text = dir_.read(".reader");
+    return text.empty() ? -1 : std::stoi(text);
+  }
+
+  void step(TmuxPane& pane) {
+    const long long readBefore = bytesRead(readerPid());
+    const std::uint64_t kind = random_.below(100);
+    if (kind < 3) {
+      const auto& size = WindowSizes[random_.below(WindowSizes.size())];
+      pane.resize(size[0], size[1]);
+      ++resizes_;
+      remember("resize " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+      return;
+    }
+    if (kind < 5) {
+      send(pane, {"C-z"});
+    } else if (kind < 10) {
+      std::vector<std::string> burst;
+      for (std::uint64_t n = 2 + random_.below(15); n > 0; --n) burst.push_back(KeyNames[random_.below(KeyNames.size())]);
+      send(pane, burst);
+    } else if (kind < 15) {
+      const std::string bytes = RawInputs[random_.below(RawInputs.size())];
+      pane.sendBytes(bytes);
+      ++sent_;
+      remember("bytes " + std::to_string(bytes.size()));
+    } else if (kind < 30) {
+      std::string text;
+      for (std::uint64_t n = 1 + random_.below(10); n > 0; --n) text += static_cast<char>(' ' + random_.below(95));
+      // As bytes: tmux takes an argument that ends in ";" for the end of its command.
+      pane.sendBytes(text);
+      sent_ += static_cast<long>(text.size());
+      remember("text \"" + text + "\"");
+    } else {
+      send(pane, {KeyNames[random_.below(KeyNames.size())]});
+    }
+    awaitAnswer(pane, readBefore);
+  }
+
+  void send(TmuxPane& pane, const std::vector<std::string>& keys) {
+    pane.sendKeys(keys);
+    sent_ += static_cast<long>(keys.size());
+    std::string names;
+    for (const std::string& k : keys) names += (names.empty() ? "" : " ") + k;
+    remember(names);
+  }
+
+  // The reader has answered when it waits for the next key: it says so when it starts a new wait.
+  // A key it refuses within its wait shows only as input read since it was sent, nothing left
+  // unread and the reader asleep, for longer than the rest of an escape sequence is waited for.
+  // Or it has left. Stopped by a Ctrl+Z, it must be continued by the shell within the bound too.
+  // Anything else is a hang.
+  void awaitAnswer(TmuxPane& pane, long long readBefore) {
+    const std::size_t exitsBefore = exitCount();
+    std::optional<std::chrono::steady_clock::time_point> idleSince;
+    const bool answered = TmuxPane::waitUntil(
+        [&] {
+          if (exitCount() > exitsBefore) return true;
+          const int pid = readerPid();
+          const char state = processState(pid);
+          if (state == 'T') {
+            idleSince.reset();
+            return false;
+          }
+          if (pane.waitUntilWaitingForKeys("viewer", 0ms)) return true;
+          if (state != 'S' || bytesRead(pid) == readBefore || input_->unread() != 0) {
+            idleSince.reset();
+            return false;
+          }
+          const auto now = std::chrono::steady_clock::now();
+          if (!idleSince) idleSince = now;
+          return now - *idleSince > 150ms;
+        },
+        20s);
+    if (!answered) {
+      ADD_FAILURE() << "the reader did not answer (state " << processState(readerPid()) << ", " << input_->unread()
+                    << " bytes unread)\n" << replayText() << "\n" << pane.capture().dump();
+      return;
+    }
+    checkExits();
+  }
+
+  // Every time the reader has left: status 0 and the terminal's modes as they were at the start.
+  void checkExits() {
+    const std::vector<std::string> statuses = linesOf(dir_.read(".statuses"));
+    const std::vector<std::string> afters = linesOf(dir_.read(".afters"));
+    const std::string before = dir_.read(".before");
+    for (; checkedExits_ < statuses.size() && checkedExits_ < afters.size(); ++checkedExits_) {
+      EXPECT_EQ(statuses[checkedExits_], "0") << "exit " << checkedExits_ + 1 << "\n" << replayText();
+      EXPECT_EQ(afters[checkedExits_] + "\n", before) << "exit " << checkedExits_ + 1 << "\n" << replayText();
+    }
+  }
+
+  // At the end: out of whatever prompt or picture the keys left open, then Q Y.
+  void leave(TmuxPane& pane) {
+    dir_.write(".done", "");
+    pane.resize(80, 25);
+    const std::size_t exitsBefore = exitCount();
+    for (int attempt = 0; attempt < 20 && exitCount() == exitsBefore; ++attempt) {
+      for (const char* k : {"Escape", "q", "y"}) {
+        const long long readBefore = bytesRead(readerPid());
+        send(pane, {k});
+        awaitAnswer(pane, readBefore);
+        if (exitCount() > exitsBefore) break;
+      }
+    }
+    ASSERT_GT(exitCount(), exitsBefore) << "the reader never left (state " << processState(readerPid()) << ")\n"
+                                        << replayText() << "\n" << pane.capture().dump();
+    ASSERT_TRUE(TmuxPane::waitUntil([&] { return linesOf(dir_.read(".afters")).size() > exitsBefore; }));
+    checkExits();
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+    EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const std::uint64_t seed = monkey::chooseSeed(argc > 1 ? argv[1] : nullptr);
+  ::testing::RegisterTest("MonkeyInTerminal", "RandomKeysResizesAndStops", nullptr, nullptr, __FILE__, __LINE__,
+                          [seed]() -> ::testing::Test* { return new MonkeyInTerminal(seed); });
+  return RUN_ALL_TESTS();
+}
