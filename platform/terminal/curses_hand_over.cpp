@@ -83,6 +83,9 @@ bool CursesTerminal::waitKeyHandedOver() {
   }
   if (arrival == Arrival::Ended && !endSignalReceived()) inputClosed_ = true;
   reset_shell_mode();
+  // The key is not echoed; the line after the pause is where the normal screen goes on, so that
+  // what the shell writes there once the reader has ended does not land on the pause's line.
+  writeHandedOver("\n");
   return arrival == Arrival::Input;
 }
 

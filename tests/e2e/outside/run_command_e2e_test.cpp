@@ -107,6 +107,21 @@ TEST_F(RunCommandE2E, ACommandsOutputThePauseAndThePageBackAsItWas) {
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
 }
 
+TEST_F(RunCommandE2E, WhatTheShellWritesAfterTheReaderStartsBelowThePause) {
+  TmuxPane pane({.command = {"sh", "-c", "'" + std::string(VIEWER_PROGRAM) + "'; echo after; sleep 60"},
+                 .directory = dir.path(),
+                 .environment = InterpreterEnvironment});
+  ASSERT_TRUE(pane.waitForText("F1=HELP")) << pane.capture().dump();
+  ASSERT_TRUE(runAtPrompt(pane, "echo hello"));
+  ASSERT_TRUE(answerPause(pane));
+  ASSERT_TRUE(pressWhenWaiting(pane, {"q"}));
+  ASSERT_TRUE(pressWhenWaiting(pane, {"y"}));
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.trimmedRow(2) == "after"; })) << pane.capture().dump();
+  const PaneScreen left = pane.capture();
+  EXPECT_EQ(left.trimmedRow(0), "hello");
+  EXPECT_EQ(left.trimmedRow(1), std::string(PauseText).substr(0, PauseText.size() - 1));
+}
+
 TEST_F(RunCommandE2E, TheEditorIsOfferedOnTheDocumentsNameQuotedForTheShell) {
   dir.write("my notes.txt", dosText("Notes of $HOME\n"));
   TmuxPane pane({.command = {VIEWER_PROGRAM, "my notes.txt"},
