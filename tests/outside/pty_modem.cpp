@@ -70,15 +70,20 @@ void PtyModem::take(char byte) {
   if (atLineStart_) ++command_;
   lock.unlock();
 
+  std::string reply;
   if (script_.echoes(command)) {
     std::this_thread::sleep_for(script_.echoDelay);
     if (script_.echoDelay.count() > 0 && pending(master_.get())) {
       std::lock_guard counted(mutex_);
       ++sentBeforeEcho_;
     }
-    send(script_.replyInsteadOfEcho.empty() ? std::string(1, byte) : script_.replyInsteadOfEcho);
+    reply = script_.replyInsteadOfEcho.empty() ? std::string(1, byte) : script_.replyInsteadOfEcho;
   }
-  if (atLineStart_) send(script_.answer(command));
+  // The answer goes out with the echo of the carriage return: on the tests' clock the second of
+  // silence before the next command takes no time, so an answer sent apart could arrive after
+  // the dialogue had dropped what came before that command, and be taken for an echo.
+  if (atLineStart_) reply += script_.answer(command);
+  if (!reply.empty()) send(reply);
 }
 
 void PtyModem::send(const std::string& bytes) {
