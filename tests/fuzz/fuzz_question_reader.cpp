@@ -44,8 +44,7 @@ void require(bool condition) {
 
 void runWholeQuiz(std::string_view bytes) {
   examiner::QuestionReader reader = readerOver(bytes, 4096);
-  std::vector<std::string> answers;
-  for (int k = 0; k < 10; ++k) answers.push_back(std::to_string(k % 4 + 1));
+  static const std::vector<std::string> answers = {"1", "2", "3", "4", "1", "2", "3", "4", "1", "2"};
   quiz_fuzz::QuizTeletype screen(answers);
   examiner::Arguments arguments;
   arguments[0] = "quest.dat";
