@@ -101,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.putXor(framebuffer, spot.left, spot.top);
     require(pixelsOf(framebuffer, spot) == before);
   }
-  FUZZ_CANARY(error == PcxError::None && header->bitsPerPixel() == 2 && header->bytes()[16] == 0x5A &&
-                  framebuffer.at(1, 1) == 3,
-              "a 2-bit PCX with header colour byte 5Ah whose pixel (1,1) decodes to 3");
+  FUZZ_CANARY(error == PcxError::None && header->bitsPerPixel() == 2 && framebuffer.at(1, 1) == 3 &&
+                  framebuffer.at(2, 1) == 0,
+              "a whole 2-bit PCX whose pixels (1,1) and (2,1) decode to 3 and 0");
   return 0;
 }
