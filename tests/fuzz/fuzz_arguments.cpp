@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(given[i] == (i < words.size() ? words[i] : std::string()));
     }
   }
-  FUZZ_CANARY(split[0] == "quest.dat" && split[1] == "qresult" && split[19] == "twenty",
-              "a tail of quest.dat, qresult and a twentieth argument 'twenty'");
+  FUZZ_CANARY(split[19].find(' ') != std::string::npos && split[19].find(',') != std::string::npos,
+              "a twentieth argument, quoted, that holds a space and a comma");
   return 0;
 }

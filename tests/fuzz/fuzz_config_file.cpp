@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(viewer::formatConfig(reread, rereadAttrs) == saved);
   require(rereadAttrs.textAttr == attrs.textAttr && rereadAttrs.highlightAttr == attrs.highlightAttr &&
           rereadAttrs.statusAttr == attrs.statusAttr);
-  FUZZ_CANARY(settings.editor == "ed -s" && settings.comPort == 1 && attrs.statusAttr == 0x1E,
-              "CONFIG.ND with editor 'ed -s', COM2 and a yellow-on-blue status line");
+  FUZZ_CANARY(settings.header.size() == 40 && settings.comPort == 1 && attrs.statusAttr == 0x4F,
+              "CONFIG.ND with a header cut at 40 characters, COM2 and a white-on-red status line");
   return 0;
 }

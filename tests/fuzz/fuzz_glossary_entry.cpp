@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineStore lines;
   std::string middle = keyOf(count / 2);
   FUZZ_CANARY(buildEntryDocument(*glossary, middle, lines) == Ok && lines.count() == 3 &&
-                  lines.line(1).text == "  canary",
-              "the middle entry of three lines whose second is '  canary'");
+                  lines.line(2).text.size() > 2 && lines.line(2).text[0] == ' ' && lines.line(2).text[1] == ' ',
+              "the middle entry of three lines whose last is indented by two spaces");
 #endif
   return 0;
 }

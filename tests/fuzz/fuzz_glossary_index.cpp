@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   require(problem.empty());
-  FUZZ_CANARY(index->recordCount() == 7 && index->pageCount() == 3, "an index of 7 records on 3 pages");
+  FUZZ_CANARY(index->pageSize() == 1 && index->loadPage(1) == Ok && index->pageLength() == 1 &&
+                  index->key(0) == "BANANA",
+              "an index in pages of one record whose second page holds BANANA");
   require(index->tableBytes() <= size);
 
   for (const char* word : {"", "A", "APPLE", "m", "ZZZZZZZZ", "\xff\xff"}) exercise(*index, word, text.size());

@@ -44,6 +44,20 @@ std::vector<std::uint8_t> pixelsOf(const Framebuffer& framebuffer, const PixelRe
   return pixels;
 }
 
+// A framebuffer of the type, fresh as framebufferFor gives it. Each type's pixels are allocated
+// once: a new 800 x 600 one each run costs more in page faults than most decodes.
+Framebuffer& freshFramebuffer(int type) {
+  static const std::vector<Framebuffer> pristine = [] {
+    std::vector<Framebuffer> made;
+    for (int t = 0; t < DisplayTypeCount; ++t) made.push_back(framebufferFor(t));
+    return made;
+  }();
+  static std::vector<Framebuffer> working = pristine;
+  const auto at = static_cast<std::size_t>(type);
+  working[at] = pristine[at];  // copies into the pixels already held
+  return working[at];
+}
+
 void writeInput(const std::uint8_t* data, std::size_t size) {
   const int fd = scratchFile();
   require(::ftruncate(fd, 0) == 0);
@@ -59,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto header = readPcxHeader(*file);
   require(header.has_value() == (size >= 128 && data[0] == 0x0A));
   if (!header) {
-    Framebuffer framebuffer = framebufferFor(8);
-    require(decodePcx(*file, framebuffer) == PcxError::NoHeader);
+    require(decodePcx(*file, freshFramebuffer(8)) == PcxError::NoHeader);
     return 0;
   }
   for (const SuperVgaChip chip : {SuperVgaChip::None, SuperVgaChip::Tseng, SuperVgaChip::Paradise, SuperVgaChip::VideoSeven}) {
@@ -70,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The type the file asks for, else one chosen by its bytes, so that every mode is tried.
   const int asked = classifyPcx(*header, SuperVgaChip::VideoSeven);
   const int type = asked >= 0 ? asked : header->bytes()[127] % DisplayTypeCount;
-  Framebuffer framebuffer = framebufferFor(type);
+  Framebuffer& framebuffer = freshFramebuffer(type);
   const DisplayType& mode = *findDisplayType(type);
   if (const auto palette = readPcxPalette(*file, *header, type)) framebuffer.setPalette(*palette);
   const PcxError error = decodePcx(*file, *header, framebuffer);
@@ -88,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.putXor(framebuffer, spot.left, spot.top);
     require(pixelsOf(framebuffer, spot) == before);
   }
-  FUZZ_CANARY(error == PcxError::None && header->bitsPerPixel() == 2 && header->bytes()[16] == 0x5A &&
-                  framebuffer.at(1, 1) == 3,
-              "a 2-bit PCX with header colour byte 5Ah whose pixel (1,1) decodes to 3");
+  FUZZ_CANARY(error == PcxError::None && header->bitsPerPixel() == 2 && framebuffer.at(1, 1) == 3 &&
+                  framebuffer.at(2, 1) == 0,
+              "a whole 2-bit PCX whose pixels (1,1) and (2,1) decode to 3 and 0");
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "examiner/question_reader.h"
 #include "examiner/quiz_run.h"
+#include "examiner/quiz_text.h"
 #include "tests/examiner/chunked_source.h"
 #include "tests/fuzz/canary.h"
 #include "tests/fuzz/quiz_teletype.h"
@@ -29,7 +30,8 @@ void checkLines(std::string_view bytes, std::size_t chunk) {
   std::string line = reader.readQuestionLine("quest.dat");
   for (std::size_t reads = 0; reads <= bytes.size() + 1; ++reads) {
     if (line.size() > 127 || line.find_first_of("\r\n") != std::string::npos) std::abort();
-    FUZZ_CANARY(reads == 3 && chunk == 7 && line == "CANARY", "a fourth line CANARY read in chunks of 7");
+    FUZZ_CANARY(reads == 3 && chunk == 7 && line.size() == examiner::TextLength,
+                "a fourth line cut at its full length, read in chunks of 7");
     seen += line.size();
     if (reader.endOfFile()) break;
     line = reader.readQuestionLine();
@@ -44,8 +46,7 @@ void require(bool condition) {
 
 void runWholeQuiz(std::string_view bytes) {
   examiner::QuestionReader reader = readerOver(bytes, 4096);
-  std::vector<std::string> answers;
-  for (int k = 0; k < 10; ++k) answers.push_back(std::to_string(k % 4 + 1));
+  static const std::vector<std::string> answers = {"1", "2", "3", "4", "1", "2", "3", "4", "1", "2"};
   quiz_fuzz::QuizTeletype screen(answers);
   examiner::Arguments arguments;
   arguments[0] = "quest.dat";

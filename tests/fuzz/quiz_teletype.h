@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/terminal/teletype.h"
 
@@ -15,7 +15,8 @@ namespace quiz_fuzz {
 
 class QuizTeletype final : public platform::Teletype {
  public:
-  explicit QuizTeletype(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+  // answers must outlive the teletype.
+  explicit QuizTeletype(std::span<const std::string> answers) : answers_(answers) {}
 
   void putCharacter(std::uint8_t byte) override {
     if (byte == 0x0D) {
@@ -47,7 +48,7 @@ class QuizTeletype final : public platform::Teletype {
   std::size_t characters() const { return characters_; }
 
  private:
-  std::vector<std::string> answers_;
+  std::span<const std::string> answers_;
   std::size_t next_ = 0;
   int row_ = 0;
   int column_ = 0;
