@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!parts.target.empty() && parts.target.size() <= viewer::LinkPartLimit);
     check(parts.argument.size() <= viewer::LinkPartLimit);
     check(parts.target.find(' ') == std::string::npos);
-    FUZZ_CANARY(parts.target == "QUIZ.DAT" && parts.argument == "canary", "a link QUIZ.DAT with the argument canary");
+    // Each part of the condition is a branch of its own, so the fuzzer nears it step by step; a
+    // compare with a literal of another length would give it nothing to go by.
+    FUZZ_CANARY(parts.target.size() == 8 && parts.target[4] == '.' && parts.argument.size() == 6 &&
+                    parts.argument[0] == '-' && parts.argument[5] == '!',
+                "a link of an eight-character name with a six-character search argument ending in !");
   }
 
   const std::int32_t position = viewer::parsePosition(text);

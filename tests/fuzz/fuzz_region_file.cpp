@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (width > 0 && height > 0 && !platform::pictures::captureFits(width, height, limits.depth)) std::abort();
     if (region.target.find(limits.delimiters.trailing) != std::string::npos) std::abort();
     if (region.target.size() > 79 || region.argument.size() > 79) std::abort();
-    FUZZ_CANARY(region.target == "MAP.PCX" && region.argument == "north" && region.right - region.left == 16,
-                "a hot spot 17 pixels wide linking MAP.PCX north");
+    // Each part of the condition is a branch of its own, so the fuzzer nears it step by step.
+    FUZZ_CANARY(region.right - region.left == 16 && region.target.size() == 7 && region.target[3] == '.' &&
+                    region.argument.size() == 5 && region.argument[4] == '!',
+                "a hot spot 17 pixels wide linking a seven-character name with a five-character argument ending in !");
   }
   return 0;
 }
