@@ -60,7 +60,7 @@ std::string usageText(const std::string& program) {
          "  --pictures=FORM how pictures reach the terminal: auto (the default: the terminal is\n"
          "                  asked), kitty, sixel or cells (coloured character cells)\n"
          "  --monochrome    draw without colours, as on a monochrome screen (so does NO_COLOR)\n"
-         "  --help          show this text and exit\n"
+         "  -h, --help      show this text and exit\n"
          "  --version       show the version and exit\n"
          "  --              end of the options\n"
          "\n"

@@ -51,6 +51,7 @@ TEST_F(DemoLinks, EveryDocumentAndPictureCanBeReached) {
 TEST_F(DemoLinks, TheKindsOfLinkTheChaptersShow) {
   EXPECT_TRUE(hasLink("FLAG:", "read the links chapter"));
   EXPECT_TRUE(hasLink("DOS", "examgo"));
+  EXPECT_TRUE(hasLink("TEL:", "555-0123"));
   EXPECT_TRUE(hasLink("CD", "\\BOOKS\\HISTORY"));
   EXPECT_TRUE(hasLink("CD", ".."));
   EXPECT_TRUE(hasLink("G", "link"));

@@ -83,14 +83,16 @@ class ExamgoProgram : public testing::Test {
   void fakeExaminer(const std::string& path, bool executable = true) const {
     writeShellScript(path, "echo \"$0 $* in $(pwd)\" >> \"$LOG\"\nexit 7", executable);
   }
-  // Runs examgo in work with the environment entries given; returns its exit status.
-  int runExamgo(const std::string& environment) const {
+  // Runs examgo in work with the environment entries and arguments given; returns its exit status.
+  // What it printed is in printed().
+  int runExamgo(const std::string& environment, const std::string& arguments = "ignored arguments") const {
     const std::string command = "cd '" + work + "' && env -i LOG='" + log + "' " + environment +
-                                " '" EXAMGO_PROGRAM "' ignored arguments";
+                                " '" EXAMGO_PROGRAM "' " + arguments + " > '" + dir.file("out") + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string logged() const { return dir.read("log"); }
+  std::string printed() const { return dir.read("out"); }
 
   ScratchDirectory dir;
   std::string work;
@@ -142,6 +144,23 @@ TEST_F(ExamgoProgram, WithoutPathTheInterpreterIsTheOnlyWayLeft) {
   writeShellScript(interpreter, "printf '%s|' \"$@\" >> \"$LOG\"");
   EXPECT_EQ(runExamgo("SHELL='" + interpreter + "'"), 0);
   EXPECT_EQ(logged(), "-c|examiner  quest.dat qresult|");
+}
+
+TEST_F(ExamgoProgram, HelpOrVersionAloneAnswersAndStartsNothing) {
+  fakeExaminer(work + "/examiner");
+  EXPECT_EQ(runExamgo("PATH=/nonexistent", "--help"), 0);
+  EXPECT_TRUE(printed().starts_with("Usage: examgo\n")) << printed();
+  EXPECT_EQ(runExamgo("PATH=/nonexistent", "--version"), 0);
+  EXPECT_EQ(printed(), "examgo " PAGEWALK_VERSION "\n");
+  EXPECT_EQ(logged(), "");
+}
+
+// A DOS word may begin with a dash: beside another word, --help is an argument, and ignored.
+TEST_F(ExamgoProgram, HelpBesideAnotherWordStartsTheQuiz) {
+  fakeExaminer(work + "/examiner");
+  EXPECT_EQ(runExamgo("PATH=/nonexistent", "--help quest.dat"), 0);
+  EXPECT_EQ(printed(), "");
+  EXPECT_EQ(logged(), "./examiner quest.dat qresult in " + work + "\n");
 }
 
 TEST_F(ExamgoProgram, EndsWithZeroWhenNothingCanBeStarted) {
