@@ -5,7 +5,7 @@
 namespace viewer {
 namespace {
 
-enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures };
+enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures, Dump, Links };
 
 constexpr option longOptions[] = {
     {"help", no_argument, nullptr, Help},
@@ -13,6 +13,8 @@ constexpr option longOptions[] = {
     {"monochrome", no_argument, nullptr, Monochrome},
     {"blink", required_argument, nullptr, Blink},
     {"pictures", required_argument, nullptr, Pictures},
+    {"dump", no_argument, nullptr, Dump},
+    {"links", no_argument, nullptr, Links},
     {},
 };
 
@@ -27,6 +29,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       case Help: options.showHelp = true; break;
       case Version: options.showVersion = true; break;
       case Monochrome: options.monochrome = true; break;
+      case Dump: options.dump = true; break;
+      case Links: options.links = true; break;
       case Blink: {
         const auto style = platform::blinkStyleFromName(scanner.value());
         if (!style) return {std::nullopt, "unknown blink style '" + scanner.value() + "'"};
@@ -46,6 +50,7 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       default: return {std::nullopt, "unknown option '" + scanner.refusedOption() + "'"};
     }
   }
+  if (options.links && !options.dump) return {std::nullopt, "option '--links' needs '--dump'"};
   const std::vector<std::string> operands = scanner.operands();
   if (!operands.empty()) options.document = operands.front();
   return {options, {}};
@@ -60,9 +65,20 @@ std::string usageText(const std::string& program) {
          "  --pictures=FORM how pictures reach the terminal: auto (the default: the terminal is\n"
          "                  asked), kitty, sixel or cells (coloured character cells)\n"
          "  --monochrome    draw without colours, as on a monochrome screen (so does NO_COLOR)\n"
+         "  --dump          write the document's lines to standard output as the reader makes\n"
+         "                  them (wrapped, tabs expanded, PC characters as UTF-8, a screen image\n"
+         "                  as its 25 rows) and exit; no terminal is needed\n"
+         "  --links         with --dump: put [N] before each link and list the numbered links'\n"
+         "                  targets and arguments under \"References\" at the end\n"
          "  --help          show this text and exit\n"
          "  --version       show the version and exit\n"
          "  --              end of the options\n"
+         "\n"
+         "A document is read as code page 437, the PC's own, unless it is valid UTF-8 holding\n"
+         "characters beyond ASCII: then each character is shown as its PC character, or a\n"
+         "stand-in (straight quotes for curly ones, - for dashes, ... for an ellipsis, the\n"
+         "base letter for an accented one the PC lacks, else ?), and searching, clipping and\n"
+         "printing use what is shown. --dump writes such a document as it was written.\n"
          "\n"
          "Keys: Up and Down move between links, Enter follows one, Esc goes back, F1 is help,\n"
          "Q leaves.\n";
