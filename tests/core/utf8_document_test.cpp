@@ -71,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
                   }()) + " next\n",
                   TextEncoding::Utf8, {std::string(40, '\x82') + " next\n"}}));
 
+// A UTF-8 text of unknown size waits in the reader's blocks, growing them, until its last byte
+// has shown that it is UTF-8 all through; it then gives the lines of its CP437 bytes.
+TEST(Utf8Text, OfUnknownSizeGivesTheLinesOfItsBytesShown) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "Line \xE2\x80\x9C" + std::to_string(i) + "\xE2\x80\x9D caf\xC3\xA9\t\xE2\x80\xA6\r\n";
+  std::string shown = text;
+  shown.resize(convertUtf8ToCp437(shown.data(), shown.size()));
+  TextEncoding ignored;
+  TextEncoding encoding;
+  const std::vector<std::string> expected = linesOf(shown, 1 << 20, ignored);
+  ASSERT_EQ(expected.size(), 2000u);
+  EXPECT_EQ(expected[7], "Line \"7\" caf\x82   ...\r\n");
+  EXPECT_EQ(linesOf(text, 1000, encoding), expected);
+  EXPECT_EQ(encoding, TextEncoding::Utf8);
+}
+
 class Utf8DocumentTest : public testing_support::ViewerTest {};
 
 TEST_F(Utf8DocumentTest, SearchFindsWhatIsShown) {
