@@ -115,7 +115,7 @@ std::size_t convertUtf8ToCp437(char* text, std::size_t size) {
       continue;
     }
     const std::string_view shown = platform::cp437ForUnicode(c.code);
-    std::memcpy(text + out, shown.data(), shown.size());
+    if (!shown.empty()) std::memcpy(text + out, shown.data(), shown.size());
     out += shown.size();
     at += static_cast<std::size_t>(c.size);
   }
