@@ -13,9 +13,11 @@
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/escaped_text.h"
 #include "platform/terminal/video_mode.h"
+#include "viewer/core/document_dump.h"
 #include "viewer/core/startup.h"
 #include "viewer/features.h"
 #include "viewer/program_options.h"
+#include "viewer/userfiles/settings_file.h"
 
 namespace {
 
@@ -53,6 +55,31 @@ int runOnTerminal(const viewer::ProgramOptions& options, const platform::picture
   return status;
 }
 
+// --dump: the document's lines on standard output, with the delimiters that the reader started
+// here would use. No terminal is looked at, so it works in a pipe and without TERM.
+int runDump(const viewer::ProgramOptions& options) {
+  const auto here = platform::DirectoryHandle::open(".");
+  if (!here) {
+    std::cerr << "viewer: the current directory cannot be read\n";
+    return 1;
+  }
+  viewer::DumpOptions dump;
+  dump.links = options.links;
+  dump.delimiters = viewer::readSettingsOnly("CONFIG.ND").delimiters;
+  const viewer::MessageId id = viewer::dumpDocument(*here, options.document, dump, [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  });
+  if (id != viewer::Ok) {
+    std::cerr << "viewer: " << platform::escapedText(options.document) << ": " << viewer::messageText(id) << "\n";
+    return 1;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "viewer: cannot write the dump\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +98,7 @@ int main(int argc, char** argv) {
     std::cout << viewer::versionText();
     return 0;
   }
+  if (parsed.options->dump) return runDump(*parsed.options);
   // The emulated graphics hardware; a value that cannot be read is a mistake of the user's, told
   // before the screen is taken.
   const char* graphicsValue = std::getenv("VIEWER_GRAPHICS");

@@ -5,7 +5,7 @@
 namespace viewer {
 namespace {
 
-enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures };
+enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures, Dump, Links };
 
 constexpr option longOptions[] = {
     {"help", no_argument, nullptr, Help},
@@ -13,6 +13,8 @@ constexpr option longOptions[] = {
     {"monochrome", no_argument, nullptr, Monochrome},
     {"blink", required_argument, nullptr, Blink},
     {"pictures", required_argument, nullptr, Pictures},
+    {"dump", no_argument, nullptr, Dump},
+    {"links", no_argument, nullptr, Links},
     {},
 };
 
@@ -27,6 +29,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       case Help: options.showHelp = true; break;
       case Version: options.showVersion = true; break;
       case Monochrome: options.monochrome = true; break;
+      case Dump: options.dump = true; break;
+      case Links: options.links = true; break;
       case Blink: {
         const auto style = platform::blinkStyleFromName(scanner.value());
         if (!style) return {std::nullopt, "unknown blink style '" + scanner.value() + "'"};
@@ -46,26 +50,33 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       default: return {std::nullopt, "unknown option '" + scanner.refusedOption() + "'"};
     }
   }
+  if (options.links && !options.dump) return {std::nullopt, "option '--links' needs '--dump'"};
   const std::vector<std::string> operands = scanner.operands();
   if (!operands.empty()) options.document = operands.front();
   return {options, {}};
 }
 std::string usageText(const std::string& program) {
   return "Usage: " + program + " [OPTION]... [DOCUMENT]\n"
-         "Reads a set of linked plain text documents, starting with DOCUMENT (START.TXT when none\n"
-         "is given) in the current directory.\n"
+         "Reads a set of linked plain text documents, starting with DOCUMENT\n"
+         "(START.TXT when none is given) in the current directory.\n"
          "\n"
-         "  --blink=STYLE   how blinking cells are shown: program (the default: the reader\n"
-         "                  blinks them itself), terminal, bright (a bright background) or none\n"
-         "  --pictures=FORM how pictures reach the terminal: auto (the default: the terminal is\n"
-         "                  asked), kitty, sixel or cells (coloured character cells)\n"
-         "  --monochrome    draw without colours, as on a monochrome screen (so does NO_COLOR)\n"
+         "  --blink=STYLE   how blinking cells are shown: program (the default: the\n"
+         "                  reader blinks them), terminal, bright (background) or none\n"
+         "  --pictures=FORM how pictures reach the terminal: auto (the default: the\n"
+         "                  terminal is asked), kitty, sixel or cells (character cells)\n"
+         "  --monochrome    draw without colours (so does NO_COLOR)\n"
+         "  --dump          write the document's lines to standard output and exit, as\n"
+         "                  the reader makes them, in UTF-8; no terminal is needed\n"
+         "  --links         with --dump: mark links [N] and list their targets at the end\n"
          "  -h, --help      show this text and exit\n"
          "  --version       show the version and exit\n"
          "  --              end of the options\n"
          "\n"
-         "Keys: Up and Down move between links, Enter follows one, Esc goes back, F1 is help,\n"
-         "Q leaves.\n";
+         "A file in UTF-8 is shown in the PC's characters, with stand-ins (\" - ... ?) for\n"
+         "those they lack; any other file is read as code page 437.\n"
+         "\n"
+         "Keys: Up and Down move between links, Enter follows one, Esc goes back, F1 is\n"
+         "help, Q leaves.\n";
 }
 
 std::string versionText() { return "viewer (Pagewalk) " PAGEWALK_VERSION "\n"; }

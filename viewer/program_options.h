@@ -15,6 +15,10 @@ struct ProgramOptions {
   platform::BlinkStyle blink = platform::BlinkStyle::Program;
   platform::PictureForm pictures = platform::PictureForm::Auto;
   bool monochrome = false;
+  // Write the document's display lines to standard output instead of reading it on the terminal,
+  // with its links numbered and listed when links is set too.
+  bool dump = false;
+  bool links = false;
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/system/write_all.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/key_wait_announcement.h"
+#include "platform/terminal/utf8.h"
 
 namespace platform {
 namespace {
@@ -23,19 +24,6 @@ termios keyModes(const termios& original) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 ssize_t readRetrying(int fd, char* buffer, std::size_t size) {

@@ -1,5 +1,5 @@
 // Any bytes, read as a document in pieces of any size: the whole-file reader and the one-line
-// reader must agree, and every line must keep the shape the page display relies on.
+// reader must agree (on the bytes shown, for a UTF-8 text), and every line must keep the shape the page display relies on.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   size -= 2;
 
   viewer::LineStore store;
-  viewer::readTextLines(sourceOf(data, size, piece), store, size);
+  viewer::TextEncoding encoding = viewer::TextEncoding::Cp437;
+  viewer::readTextLines(sourceOf(data, size, piece), store, size, &encoding);
+  // A UTF-8 text is held as the CP437 bytes shown for it: the line reader reads those.
+  std::string shown(reinterpret_cast<const char*>(data), size);
+  if (encoding == viewer::TextEncoding::Utf8) {
+    shown.resize(viewer::convertUtf8ToCp437(shown.data(), shown.size()));
+    data = reinterpret_cast<const std::uint8_t*>(shown.data());
+    size = shown.size();
+  }
 
   viewer::LineReader reader(sourceOf(data, size, 1 + piece / 3));
   std::string_view read;

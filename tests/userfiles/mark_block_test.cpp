@@ -67,6 +67,14 @@ TEST_F(MarkTest, TheBlockGrowsUpwardsToo) {
   EXPECT_EQ(blockRowsAtLastKey(), (std::vector<int>{7, 8, 9, 10}));
 }
 
+// A UTF-8 document is clipped as it is shown: the CP437 bytes of its characters and stand-ins.
+TEST_F(MarkTest, AUtf8DocumentIsClippedAsShown) {
+  writeDocument("START.TXT", "\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xE2\x80\x94 na\xC3\xAFve\n");
+  start();
+  press("F5 A");
+  EXPECT_EQ(dir.read("CLIP.TXT"), heading() + "\"Caf\x82\" - na\x8Bve\r\n");
+}
+
 TEST_F(MarkTest, MovesPastTheEndsBeepAndChangeNothing) {
   startOn(10);
   press("F5 Up Home PgUp A");

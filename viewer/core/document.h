@@ -7,6 +7,7 @@
 
 #include "platform/terminal/screen_image.h"
 #include "viewer/core/line_store.h"
+#include "viewer/core/text_encoding.h"
 
 namespace viewer {
 
@@ -28,6 +29,8 @@ struct CursorPlace {
 struct Document {
   DocKind kind = DocKind::None;
   LineStore lines;
+  // What the file of a Text document was written in; its lines hold CP437 bytes either way.
+  TextEncoding encoding = TextEncoding::Cp437;
   // The full image of a Screen document, characters and attributes.
   platform::ScreenImage loadedImage;
 

@@ -167,7 +167,7 @@ std::size_t appendNextLine(const char* input, const char* end, LineStore& lines,
 
 }  // namespace
 
-bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint) {
+bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint, TextEncoding* encoding) {
   char expansion[MaxStoredBytes];
   // A source of known size goes into one block: no line is ever copied from one block to the next.
   std::size_t capacity = std::max<std::size_t>(sizeHint + 2 * LineLookahead, 4096);
@@ -179,32 +179,47 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
   std::size_t filled = 0;
   bool atEnd = false;
   bool failed = false;
+  // Each piece is checked for UTF-8 as it arrives. Lines of ASCII read the same either way and are
+  // cut at once; from the first other byte on, lines wait until the text is known to be UTF-8 all
+  // through (then converted where it lies) or a byte shows that it is not (then cut as it stands).
+  Utf8Detector detector;
+  TextEncoding found = TextEncoding::Cp437;
+  const auto holding = [&detector, &atEnd] {
+    return !atEnd && detector.verdict() == Utf8Detector::Verdict::Utf8SoFar;
+  };
 
   for (;;) {
-    if (filled - start < LineLookahead && !atEnd) {
+    if ((filled - start < LineLookahead || holding()) && !atEnd) {
       if (capacity - filled < LineLookahead) {
-        // Too little room for the next line: it starts a new block, taking the bytes read so far.
-        capacity = ChunkSize;
+        // Too little room for the next line: it starts a new block, taking the bytes read so far
+        // (all of them that wait, with room for as many again).
+        capacity = std::max(ChunkSize, 2 * (filled - start) + LineLookahead);
         char* next = lines.beginSourceBlock(capacity);
         std::memcpy(next, block + start, filled - start);
         filled -= start;
         start = 0;
         block = next;
       }
-      while (filled - start < LineLookahead && !atEnd) {
-        const std::ptrdiff_t n = source(std::span<char>(block + filled, std::min(capacity - filled, ReadPiece)));
-        if (n <= 0) {
-          atEnd = true;
-          failed = n < 0;
-        } else {
-          filled += static_cast<std::size_t>(n);
+      const std::ptrdiff_t n = source(std::span<char>(block + filled, std::min(capacity - filled, ReadPiece)));
+      if (n <= 0) {
+        atEnd = true;
+        failed = n < 0;
+        detector.finish();
+        if (detector.verdict() == Utf8Detector::Verdict::Utf8SoFar) {
+          filled = start + convertUtf8ToCp437(block + start, filled - start);
+          found = TextEncoding::Utf8;
         }
+      } else {
+        detector.feed(block + filled, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
       }
+      continue;
     }
     const std::size_t used = appendNextLine(block + start, block + filled, lines, expansion);
     if (used == 0) break;
     start += used;
   }
+  if (encoding) *encoding = found;
   return !failed;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "viewer/core/line_store.h"
+#include "viewer/core/text_encoding.h"
 
 namespace viewer {
 
@@ -39,9 +40,11 @@ LineCut cutDisplayLine(const char* input, const char* end, int width, char* expa
 
 // The display lines of a whole source, appended to lines; the store keeps its own copy of the
 // bytes. sizeHint, the expected size of the source, lets a document of that size go into one block
-// and keeps the store of a small one small. False when the source failed; the lines read until
-// then stand.
-bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
+// and keeps the store of a small one small. A UTF-8 text (text_encoding.h) is stored as the CP437
+// bytes shown for it, and encoding, when given, tells which it was. False when the source failed;
+// the lines read until then stand.
+bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0,
+                   TextEncoding* encoding = nullptr);
 
 // One display line at a time, for readers that stop before the end of their text.
 class LineReader {

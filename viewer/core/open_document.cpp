@@ -35,9 +35,10 @@ std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& d
   return platform::InputFile::open(directory, platform::resolvePath(directory, name));
 }
 
-MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint) {
+MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint,
+                         TextEncoding* encoding) {
   try {
-    if (!readTextLines(source, lines, sizeHint)) return ReadError;
+    if (!readTextLines(source, lines, sizeHint, encoding)) return ReadError;
     return lines.empty() ? EmptyFile : Ok;
   } catch (const std::bad_alloc&) {
     return NotEnoughMemory;
@@ -81,6 +82,7 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
   LineStore lines;
   platform::ScreenImage image;
   DocKind kind = DocKind::Text;
+  TextEncoding encoding = TextEncoding::Cp437;
 
   if (kindWanted == DocKind::Glossary) {
     if (!buildEntry) return IndexNotAvailable;
@@ -110,7 +112,7 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
     } else if (!fitsInMemory(file->size(), watch)) {
       id = NotEnoughMemory;
     } else {
-      id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()));
+      id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()), &encoding);
     }
     if (stopped) return Stopped;
     if (id != Ok) return id;
@@ -119,6 +121,7 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
   document.lines = std::move(lines);
   if (kind == DocKind::Screen) document.loadedImage = image;
   document.kind = kind;
+  document.encoding = encoding;
   document.path = std::move(name);
   return Ok;
 }

@@ -34,8 +34,10 @@ struct LoadWatch {
 MessageId openDocument(Document& document, const platform::DirectoryHandle& directory, std::string name,
                        DocKind kindWanted, const EntryBuilder& buildEntry = {}, const LoadWatch& watch = {});
 
-// The lines of a text file, or of a screen image (whose bytes go to image).
-MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0);
+// The lines of a text file (encoding, when given, tells which the file was in), or of a screen
+// image (whose bytes go to image).
+MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0,
+                         TextEncoding* encoding = nullptr);
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image);
 

@@ -40,6 +40,15 @@ void loadSettings(Viewer& viewer, UserFiles& files) {
   openTrackFile(viewer, files);
 }
 
+Settings readSettingsOnly(const std::string& path) {
+  Settings settings;
+  std::string bytes;
+  if (!readStart(path, bytes)) return settings;
+  DisplayAttributes attrs;
+  applyConfig(bytes, settings, attrs, false);
+  return settings;
+}
+
 void saveSettings(Viewer& viewer, const UserFiles& files) {
   deriveColours(viewer.settings, viewer.screen().attrs);
   platform::replaceFile(viewer.configPath, formatConfig(viewer.settings, viewer.screen().attrs),

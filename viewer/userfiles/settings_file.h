@@ -10,6 +10,10 @@ namespace viewer {
 // leaves the defaults. Opens the track file when the file was read through its ninth line.
 void loadSettings(Viewer& viewer, UserFiles& files);
 
+// The settings of the configuration file at path over the built-in ones, read without opening the
+// track file; the built-in ones when it cannot be read.
+Settings readSettingsOnly(const std::string& path);
+
 // Writes the whole file again. The new file is written beside the old one and renamed over it,
 // so a full disk, a crash or a kill leaves either the old file or the complete new one. Where no
 // file can be made beside it (a shared set whose directory is read-only but whose CONFIG.ND is
