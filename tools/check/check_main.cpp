@@ -2,6 +2,7 @@
 // go wrong on the way.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   // The start directory stands for the root of a DOS set's drive, so it is kept as an absolute path.
   std::string startPath = options.directory.empty() ? platform::currentDirectory() : options.directory;
   if (!startPath.starts_with('/')) startPath = platform::currentDirectory() + "/" + startPath;
+  startPath = std::filesystem::path(startPath).lexically_normal().string();
+  while (startPath.size() > 1 && startPath.back() == '/') startPath.pop_back();
   std::optional<platform::DirectoryHandle> start = platform::DirectoryHandle::open(startPath);
   if (!start) badUsage("no such directory: '" + startPath + "'");
 

@@ -65,7 +65,7 @@ std::string pageCount(const viewer::Document& document) {
 
 SetWalker::SetWalker(Findings& findings, platform::DirectoryHandle start)
     : findings_(findings), paths_(start.path()), glossaries_(findings_, paths_), delimiters_(delimitersIn(start)) {
-  keepDirectory(std::move(start));
+  startKey_ = keepDirectory(std::move(start));
 }
 
 std::string SetWalker::keepDirectory(platform::DirectoryHandle directory) {
@@ -75,7 +75,7 @@ std::string SetWalker::keepDirectory(platform::DirectoryHandle directory) {
 }
 
 void SetWalker::walk(const std::string& document) {
-  const std::string start = paths_.start();
+  const std::string start = startKey_;
   const platform::DirectoryHandle& startDirectory = directory(start);
   const HeldGlossary held = glossaries_.enter(startDirectory, NoGlossary);
   viewer::Document opened;
@@ -111,7 +111,7 @@ bool SetWalker::openAt(const platform::DirectoryHandle& directory, const std::st
   if (id == viewer::Ok) return true;
   const std::string tail(viewer::pathTail(name));
   const bool writtenLater = oneOf(tail, std::array{QuizResults}) ||
-                            (directory.path() == paths_.start() && oneOf(tail, ReaderFiles));
+                            (directory.path() == startKey_ && oneOf(tail, ReaderFiles));
   if (id == viewer::FileNotFound && writtenLater) {
     findings_.note(site, tail + " is written while the set is in use: not checked");
   } else {

@@ -63,6 +63,7 @@ class SetWalker {
   GlossaryChecks glossaries_;
   viewer::Delimiters delimiters_;
   std::map<std::string, platform::DirectoryHandle> directories_;
+  std::string startKey_;  // the start directory's key of directories_
   std::deque<Visit> queue_;
   std::set<Visit> seen_;
   std::set<std::tuple<std::string, std::string, HeldGlossary>> picturesSeen_;
