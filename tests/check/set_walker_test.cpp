@@ -4,32 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/system/directory_handle.h"
-#include "tests/support/pcx_bytes.h"
-#include "tests/support/scratch_directory.h"
-#include "tools/check/findings.h"
-#include "tools/check/set_walker.h"
-#include "tools/glossary_builder.h"
+#include "tests/check/set_fixture.h"
 
 namespace {
 
-using testing_support::ScratchDirectory;
-
-class SetWalkerTest : public ::testing::Test {
- protected:
-  SetWalkerTest() { set.write("HELP.TXT", "Help\r\n"); }
-
-  std::string check(const std::string& document = "START.TXT") {
-    tools::check::Findings found;
-    tools::check::SetWalker walker(found, *platform::DirectoryHandle::open(set.path()));
-    walker.walk(document);
-    failed = found.anyError();
-    return tools::check::asText(found.all());
-  }
-
-  ScratchDirectory set;
-  bool failed = false;
-};
+class SetWalkerTest : public ::testing::Test, protected check_testing::CheckedSet {};
 
 TEST_F(SetWalkerTest, ACleanSetReportsNothing) {
   set.write("START.TXT", "See <B.TXT 1 2> and <b.txt -Second>.\r\n");

@@ -249,6 +249,9 @@ void SetWalker::followPicture(const Visit& from, const Site& site, const std::st
     findings_.error(site, name + ": leads out of the document set");
     return;
   }
+  // A link that reaches a file reaches it even when it cannot be shown.
+  markReached(here, name);
+  if (std::string second; viewer::fallbackPath(name, second)) markReached(here, second);
   // Hot spots may lead from picture to picture and back.
   if (!picturesSeen_.insert({from.directory, host, from.glossary}).second) return;
   const std::vector<platform::FileStamp> read =
