@@ -10,18 +10,21 @@ using pcx_testing::HeaderFields;
 
 class PictureCheckTest : public ::testing::Test, protected check_testing::CheckedSet {};
 
-// A 16 x 10 picture of 256 colours, classified as a 320 x 200 one: the default VGA shows it.
-std::string smallPicture() {
+// A black picture of width x height pixels in 256 colours (width a multiple of 16), classified
+// as a 320 x 200 one: the default VGA shows it.
+std::string blackPicture(int width, int height) {
   HeaderFields f;
-  f.xmax = 15;
-  f.ymax = 9;
+  f.xmax = width - 1;
+  f.ymax = height - 1;
   f.horizontalResolution = 320;
   f.verticalResolution = 200;
-  f.bytesPerLine = 16;
+  f.bytesPerLine = width;
   std::string bytes = pcx_testing::headerBytes(f);
-  for (int line = 0; line < 10; ++line) bytes += pcx_testing::repeatRun(16, 0);
+  for (int n = 0; n < width / 16 * height; ++n) bytes += pcx_testing::repeatRun(16, 0);
   return bytes;
 }
+
+std::string smallPicture() { return blackPicture(16, 10); }
 
 TEST_F(PictureCheckTest, HotSpotsThatAreSkippedAndWhy) {
   set.write("START.TXT", "<MAP.PCX>\r\n");
@@ -46,18 +49,8 @@ TEST_F(PictureCheckTest, HotSpotsThatAreSkippedAndWhy) {
 }
 
 TEST_F(PictureCheckTest, AHotSpotTooLargeToBlink) {
-  HeaderFields f;
-  f.xmax = 299;
-  f.ymax = 99;
-  f.horizontalResolution = 320;
-  f.verticalResolution = 200;
-  f.bytesPerLine = 300;
-  std::string bytes = pcx_testing::headerBytes(f);
-  for (int line = 0; line < 100; ++line) bytes += pcx_testing::repeatRun(60, 0) + pcx_testing::repeatRun(60, 0) +
-                                                  pcx_testing::repeatRun(60, 0) + pcx_testing::repeatRun(60, 0) +
-                                                  pcx_testing::repeatRun(60, 0);
   set.write("START.TXT", "<BIG.PCX>\r\n");
-  set.write("BIG.PCX", bytes);
+  set.write("BIG.PCX", blackPicture(304, 100));
   // At 8 bits a pixel, 100 x 9 fits the 8192 bytes and 200 x 50 does not.
   set.write("BIG.PCM", "0 0 100 9 <HELP.TXT>\n0 0 200 50 <HELP.TXT>\n");
   EXPECT_EQ(check(), "BIG.PCM:2:1: error: skipped: the hot spot is too large to blink (its capture passes 8192 bytes)\n");
