@@ -15,10 +15,7 @@ constexpr int QuestionCount = 10;
 constexpr int IntroductionLines = 21;
 constexpr int HeaderLines = 3;
 constexpr int DisplayLines = 7;
-constexpr int AnswerRow = 13;
-constexpr int AnswerColumn = 57;
 
-constexpr std::string_view AnswerPrompt = "Please enter the number of the correct answer (1-4) ==}";
 
 // A single-line frame around middle, each of its three rows after indent spaces.
 struct Box {

@@ -2,11 +2,19 @@
 // and running score, the closing page, and the results file written piece by piece on the way.
 #pragma once
 
+#include <string_view>
+
 #include "examiner/arguments.h"
 #include "examiner/question_reader.h"
 #include "platform/terminal/teletype.h"
 
 namespace examiner {
+
+// The answer prompt of every question page, and where the answer is typed: just after the prompt
+// when the page keeps to its layout.
+inline constexpr std::string_view AnswerPrompt = "Please enter the number of the correct answer (1-4) ==}";
+inline constexpr int AnswerRow = 13;
+inline constexpr int AnswerColumn = 57;
 
 // The day of the run, as the results file shows it.
 struct QuizDate {

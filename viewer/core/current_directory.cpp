@@ -19,16 +19,26 @@ std::optional<platform::DirectoryHandle> openKeptDirectory(const Viewer& viewer,
 }
 
 std::string documentDirectory(const Viewer& viewer, const std::string& path) {
+  return documentDirectory(viewer.currentDir, viewer.startDir, path);
+}
+
+std::string documentDirectory(const platform::DirectoryHandle& current, const std::string& startDir,
+                              const std::string& path) {
   if (!path.empty() && path[0] == '\\') {
-    return platform::resolvePath(viewer.currentDir, viewer.startDir + platform::slashPath(path));
+    return platform::resolvePath(current, startDir + platform::slashPath(path));
   }
-  return platform::resolvePath(viewer.currentDir, path);
+  return platform::resolvePath(current, path);
 }
 
 int openLinkedDirectory(const Viewer& viewer, const std::string& path, platform::DirectoryHandle& entered) {
+  return openLinkedDirectory(viewer.currentDir, viewer.startDir, path, entered);
+}
+
+int openLinkedDirectory(const platform::DirectoryHandle& current, const std::string& startDir,
+                        const std::string& path, platform::DirectoryHandle& entered) {
   if (path.empty() || namesDrive(path)) return 0;
   std::optional<platform::DirectoryHandle> directory =
-      platform::DirectoryHandle::openAt(viewer.currentDir, documentDirectory(viewer, path));
+      platform::DirectoryHandle::openAt(current, documentDirectory(current, startDir, path));
   if (!directory) return 0;
   if (platform::isRemoteFileSystem(*directory) == 1) return -1;
   entered = std::move(*directory);

@@ -19,8 +19,13 @@ std::optional<platform::DirectoryHandle> openKeptDirectory(const Viewer& viewer,
 // its drive (\BOOKS\HISTORY): the start directory stands for that root. A name with a leading
 // slash is a host path; any other is taken against the current directory.
 std::string documentDirectory(const Viewer& viewer, const std::string& path);
+// The same rule for a reader standing in current, started in startDir.
+std::string documentDirectory(const platform::DirectoryHandle& current, const std::string& startDir,
+                              const std::string& path);
 // The directory named by a document's "CD" link into entered: -1 for a directory on a network
 // file system (entered is left alone), 1 done, 0 when it cannot be entered.
 int openLinkedDirectory(const Viewer& viewer, const std::string& path, platform::DirectoryHandle& entered);
+int openLinkedDirectory(const platform::DirectoryHandle& current, const std::string& startDir,
+                        const std::string& path, platform::DirectoryHandle& entered);
 
 }  // namespace viewer

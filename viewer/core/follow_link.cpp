@@ -15,10 +15,6 @@ namespace {
 constexpr std::string_view HelpName = "HELP.TXT";
 constexpr std::string_view StartName = "START.TXT";
 
-// The link kinds that act instead of opening a document, in the order they are tested.
-constexpr std::array<std::string_view, 4> actionTargets = {"FLAG:", "TEL:", "DOS", "G"};
-
-
 void enterDirectory(Viewer& viewer, const std::string& argument, HistoryEntry entry) {
   LinkParts words;
   if (!splitWords(argument, words)) {
@@ -85,9 +81,9 @@ void followLink(Viewer& viewer) {
     return;
   }
 
-  for (std::string_view target : actionTargets) {
-    if (!platform::sameIgnoringAsciiCase(link.target, target)) continue;
-    const auto action = viewer.hooks.linkActions.find(target);
+  const LinkKind kind = linkKindOf(link.target, isPictureName(viewer, link.target));
+  if (const std::string_view word = actionWord(kind); !word.empty()) {
+    const auto action = viewer.hooks.linkActions.find(word);
     if (action == viewer.hooks.linkActions.end() || !action->second) {
       viewer.keyboard().beep();
       return;
@@ -101,11 +97,11 @@ void followLink(Viewer& viewer) {
     showMessage(viewer.console, messageText(NotEnoughMemory));
     return;
   }
-  if (platform::sameIgnoringAsciiCase(link.target, "CD")) {
+  if (kind == LinkKind::Directory) {
     enterDirectory(viewer, link.argument, std::move(*entry));
     return;
   }
-  if (isPictureName(viewer, link.target)) {
+  if (kind == LinkKind::Picture) {
     if (!viewer.hooks.showPicture || !viewer.hooks.showPicture(viewer, link.target, -1)) {
       if (!viewer.hooks.showPicture) viewer.keyboard().beep();
       return;

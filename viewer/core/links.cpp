@@ -1,6 +1,10 @@
 #include "viewer/core/links.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/system/ascii_case.h"
 
 namespace viewer {
 namespace {
@@ -122,6 +126,42 @@ bool splitLink(const Document& document, Delimiters d, LinkParts& parts) {
   // A NUL inside the line ended the text for the original string functions.
   inside = inside.substr(0, inside.find('\0'));
   return splitWords(inside, parts);
+}
+
+LinkKind linkKindOf(std::string_view target, bool pictureName) {
+  constexpr std::array<std::pair<std::string_view, LinkKind>, 5> words = {{
+      {"FLAG:", LinkKind::Flag},
+      {"TEL:", LinkKind::Telephone},
+      {"DOS", LinkKind::Command},
+      {"G", LinkKind::Glossary},
+      {"CD", LinkKind::Directory},
+  }};
+  for (const auto& [word, kind] : words) {
+    if (platform::sameIgnoringAsciiCase(target, word)) return kind;
+  }
+  return pictureName ? LinkKind::Picture : LinkKind::Document;
+}
+
+std::string_view actionWord(LinkKind kind) {
+  switch (kind) {
+    case LinkKind::Flag: return "FLAG:";
+    case LinkKind::Telephone: return "TEL:";
+    case LinkKind::Command: return "DOS";
+    case LinkKind::Glossary: return "G";
+    default: return {};
+  }
+}
+
+LinkArgument readLinkArgument(std::string_view argument) {
+  using Kind = LinkArgument::Kind;
+  if (argument.empty()) return {};
+  if (argument.front() == '-') {
+    if (argument.size() == 1) return {Kind::Unusable, -1, {}};
+    return {Kind::Search, -1, argument.substr(1)};
+  }
+  const std::int32_t position = parsePosition(argument);
+  if (position < 0) return {Kind::Unusable, -1, {}};
+  return {Kind::Position, position, {}};
 }
 
 int parseNumber(std::string_view& cursor, int limit) {

@@ -65,6 +65,28 @@ bool splitWords(std::string_view source, LinkParts& parts);
 // The current link of a text or screen document; false when it is no valid link.
 bool splitLink(const Document& document, Delimiters d, LinkParts& parts);
 
+// What following a link does, decided by its target in this order: the four action words (letter
+// case aside), "CD", a picture name, and any other name, a document.
+enum class LinkKind { Flag, Telephone, Command, Glossary, Directory, Picture, Document };
+// pictureName: whether the target names a picture, by the picture layer's rule.
+LinkKind linkKindOf(std::string_view target, bool pictureName);
+// The word of an action kind ("FLAG:", "TEL:", "DOS", "G"); empty for the kinds that open a place.
+std::string_view actionWord(LinkKind kind);
+
+// Where the argument of a link to a text document puts the cursor.
+struct LinkArgument {
+  enum class Kind {
+    None,      // no argument
+    Position,  // "N" or "N M": line position
+    Search,    // "-text": the first occurrence of pattern
+    Unusable,  // anything else ("0 3", "3x", a lone "-"): the reader ignores it
+  };
+  Kind kind = Kind::None;
+  std::int32_t position = -1;
+  std::string_view pattern;
+};
+LinkArgument readLinkArgument(std::string_view argument);
+
 // The number at the cursor (spaces skipped first): -1 when it reaches limit, -2 on a stray byte.
 int parseNumber(std::string_view& cursor, int limit);
 // "N" is the first line of screen N, "N M" line M of it; -1 when the argument names no line.

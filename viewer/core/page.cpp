@@ -58,12 +58,12 @@ void showDocument(Viewer& viewer, std::string_view argument, const CursorPlace& 
   }
   d.cursorLine = NoLine;
 
-  if (place.line < 0 && !argument.empty()) {
-    if (argument.front() != '-') {
-      const std::int32_t position = parsePosition(argument);
-      if (position >= 0 && position <= d.last()) gotoLine(viewer, {position, -1, -1, true});
-    } else if (argument.size() > 1) {
-      viewer.searchPattern = std::string(argument.substr(1));
+  if (place.line < 0) {
+    const LinkArgument wanted = readLinkArgument(argument);
+    if (wanted.kind == LinkArgument::Kind::Position && wanted.position <= d.last()) {
+      gotoLine(viewer, {wanted.position, -1, -1, true});
+    } else if (wanted.kind == LinkArgument::Kind::Search) {
+      viewer.searchPattern = std::string(wanted.pattern);
       const LineSpan match = findTextForward(d, d.first(), viewer.searchPattern, 0);
       if (match.found()) takeLink(d, match);
     }

@@ -2,15 +2,10 @@
 
 #include <optional>
 
-#include "platform/pictures/display_types.h"
-#include "platform/pictures/pcx_decoder.h"
-#include "platform/pictures/pcx_header.h"
-#include "platform/system/input_file.h"
 #include "platform/terminal/key_codes.h"
 #include "viewer/core/open_document.h"
-#include "viewer/picture/display_choice.h"
+#include "viewer/picture/picture_file.h"
 #include "viewer/picture/picture_name.h"
-#include "viewer/picture/region_file.h"
 
 namespace viewer::picture {
 namespace {
@@ -19,60 +14,6 @@ namespace pictures = platform::pictures;
 
 // Half a blink: five clock ticks, so that a hot spot blinks about twice a second.
 constexpr int BlinkTicks = 5;
-
-// The picture file with its header read: the file as named, or at its fallback path.
-struct OpenedPicture {
-  std::string path;
-  platform::InputFile file;
-  pictures::PcxHeader header;
-};
-
-std::optional<OpenedPicture> openPicture(const Viewer& viewer, const std::string& name) {
-  std::string second;
-  const bool hasFallback = fallbackPath(name, second);
-  for (const std::string* path : {&name, hasFallback ? &second : static_cast<const std::string*>(nullptr)}) {
-    if (!path) continue;
-    std::optional<platform::InputFile> file = openByName(viewer.currentDir, *path);
-    if (!file) continue;
-    if (std::optional<pictures::PcxHeader> header = pictures::readPcxHeader(*file)) {
-      return OpenedPicture{*path, std::move(*file), *header};
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<PictureRegion> readRegionFile(const Viewer& viewer, const OpenedPicture& picture, int depth) {
-  std::optional<platform::InputFile> file = openByName(viewer.currentDir, regionFilePath(picture.path));
-  if (!file) return {};
-  const pictures::PcxHeader& h = picture.header;
-  const RegionLimits limits{{h.xmin(), h.ymin(), h.xmax(), h.ymax()}, depth, viewer.delimiters()};
-  return readRegions([&file](std::span<char> buffer) { return file->read(buffer); }, limits);
-}
-
-// Two-colour modes keep the adapter's own colours on an EGA, MCGA or VGA.
-bool keepsAdapterColours(int displayType, int fileType, int adapter) {
-  const auto twoColour = [](int type) { return type == 1 || type == 4 || type == 6; };
-  return (twoColour(displayType) || twoColour(fileType)) && adapter >= pictures::adapter::Ega &&
-         adapter <= pictures::adapter::Vga;
-}
-
-enum class Drawn { Shown, Refused, ReadError };
-
-// The picture drawn in the framebuffer of its display type, off screen: nothing on the display
-// changes until the whole picture is there.
-Drawn drawPicture(const PictureLayer& layer, OpenedPicture& picture, int displayType, int fileType,
-                  pictures::Framebuffer& framebuffer) {
-  if (!adapterShows(displayType, layer.adapterInUse, layer.monitorInUse)) return Drawn::Refused;
-  framebuffer = pictures::framebufferFor(displayType);
-  if (!keepsAdapterColours(displayType, fileType, layer.adapterInUse)) {
-    // A palette that cannot be read is not reported: the mode's own colours stay.
-    if (const auto palette = pictures::readPcxPalette(picture.file, picture.header, displayType)) {
-      framebuffer.setPalette(*palette);
-    }
-  }
-  return pictures::decodePcx(picture.file, picture.header, framebuffer) == pictures::PcxError::None ? Drawn::Shown
-                                                                                                   : Drawn::ReadError;
-}
 
 void captureCurrent(PictureLayer& layer) {
   layer.capture = {};
@@ -103,25 +44,22 @@ int adapterInUse(const pictures::GraphicsSetup& setup) {
 }
 
 bool showPicture(Viewer& viewer, PictureLayer& layer, const std::string& name, int index) {
-  std::optional<OpenedPicture> picture = openPicture(viewer, name);
+  std::optional<OpenedPicture> picture = openPicture(viewer.currentDir, name);
   if (!picture) {
     showMessage(viewer.console, messageText(NoPcxHeader));
     return false;
   }
-  const pictures::PcxHeader& header = picture->header;
-  const int fileType = pictures::classifyPcx(header, layer.setup.chip);
-  const std::optional<int> displayType =
-      chooseDisplayType({header.planes(), header.bitsPerPixel(), fileType},
-                        {layer.setup.config.primaryAdapter, layer.setup.config.primaryMonitor});
-  if (!displayType) {
+  const std::optional<DisplayChoice> choice = chooseDisplay(picture->header, layer.setup);
+  if (!choice) {
     showMessage(viewer.console, messageText(NotValidPcx));
     return false;
   }
-  const pictures::DisplayType* mode = pictures::findDisplayType(*displayType);
-  std::vector<PictureRegion> regions = readRegionFile(viewer, *picture, mode ? mode->depth : 8);
+  std::vector<PictureRegion> regions =
+      readRegionFile(viewer.currentDir, *picture, choice->displayType, viewer.delimiters());
 
   pictures::Framebuffer framebuffer;
-  if (const Drawn drawn = drawPicture(layer, *picture, *displayType, fileType, framebuffer); drawn != Drawn::Shown) {
+  if (const Drawn drawn = drawPicture(layer.adapterInUse, layer.monitorInUse, *picture, *choice, framebuffer);
+      drawn != Drawn::Shown) {
     showMessage(viewer.console, pathTail(name), drawn == Drawn::Refused ? CantShowPicture : ReadError);
     return false;
   }
@@ -129,8 +67,8 @@ bool showPicture(Viewer& viewer, PictureLayer& layer, const std::string& name, i
   layer.framebuffer = std::move(framebuffer);
   showPictureAgain(viewer, layer);
   layer.hotSpots = HotSpots(std::move(regions), index);
-  layer.displayTypeInUse = *displayType;
-  layer.fileTypeInUse = fileType;
+  layer.displayTypeInUse = choice->displayType;
+  layer.fileTypeInUse = choice->fileType;
   captureCurrent(layer);
   Document shown;
   shown.kind = DocKind::Picture;

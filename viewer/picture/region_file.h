@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,12 +44,35 @@ struct RegionLimits {
   Delimiters delimiters;
 };
 
+// Why a region line is skipped.
+enum class RegionSkip {
+  None,
+  BadNumber,           // a number ended by something other than a space or the end of the line
+  NumberTooLarge,      // a number of 5000 or more
+  MissingLink,         // the line ends after the numbers
+  OutsidePicture,      // the rectangle leaves the picture's window
+  CaptureTooLarge,     // its capture would pass 8192 bytes
+  NoLeadingDelimiter,  // something else stands where the link should begin
+  NoTrailingDelimiter, // the line ends inside the link
+};
+
+struct RegionLine {
+  std::optional<PictureRegion> region;  // nullopt when the line is skipped
+  RegionSkip skip = RegionSkip::None;
+};
+
 // One line as the PC's line reader gave it: at most 79 characters, with its line feed when the
-// line ended within them. nullopt for a line that is skipped.
+// line ended within them.
+RegionLine readRegionLine(std::string_view line, const RegionLimits& limits);
+// The region of a line; nullopt for a line that is skipped.
 std::optional<PictureRegion> parseRegionLine(std::string_view line, const RegionLimits& limits);
 
-// Every region of a region file, in file order. The file is read as PC text: CR LF is LF, a Ctrl-Z
-// ends it, and a line longer than 79 characters is read as several.
+// Hands each line of a region file to take, with the number (from 1) of the file line it starts
+// in. The file is read as PC text: CR LF is LF, a Ctrl-Z ends it, and a line longer than 79
+// characters is read as several.
+void forEachRegionLine(const ByteSource& source, const std::function<void(std::string_view, int)>& take);
+
+// Every region of a region file, in file order.
 std::vector<PictureRegion> readRegions(const ByteSource& source, const RegionLimits& limits);
 
 }  // namespace viewer::picture
