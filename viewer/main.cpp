@@ -30,6 +30,7 @@ int runOnTerminal(const viewer::ProgramOptions& options, const platform::picture
   curses.blink = options.blink;
   curses.terminalType = mode.terminalType;
   curses.pictures = options.pictures;
+  curses.mouse = options.mouse;
   curses.trueColour = platform::colourTermIsTrueColour(std::getenv("COLORTERM"));
 
   int status = 0;

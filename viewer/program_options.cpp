@@ -5,7 +5,7 @@
 namespace viewer {
 namespace {
 
-enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures };
+enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures, NoMouse };
 
 constexpr option longOptions[] = {
     {"help", no_argument, nullptr, Help},
@@ -13,6 +13,7 @@ constexpr option longOptions[] = {
     {"monochrome", no_argument, nullptr, Monochrome},
     {"blink", required_argument, nullptr, Blink},
     {"pictures", required_argument, nullptr, Pictures},
+    {"no-mouse", no_argument, nullptr, NoMouse},
     {},
 };
 
@@ -27,6 +28,7 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       case Help: options.showHelp = true; break;
       case Version: options.showVersion = true; break;
       case Monochrome: options.monochrome = true; break;
+      case NoMouse: options.mouse = false; break;
       case Blink: {
         const auto style = platform::blinkStyleFromName(scanner.value());
         if (!style) return {std::nullopt, "unknown blink style '" + scanner.value() + "'"};
@@ -60,12 +62,16 @@ std::string usageText(const std::string& program) {
          "  --pictures=FORM how pictures reach the terminal: auto (the default: the terminal is\n"
          "                  asked), kitty, sixel or cells (coloured character cells)\n"
          "  --monochrome    draw without colours, as on a monochrome screen (so does NO_COLOR)\n"
+         "  --no-mouse      leave the mouse to the terminal (for selecting text) instead of\n"
+         "                  taking clicks and the wheel\n"
          "  --help          show this text and exit\n"
          "  --version       show the version and exit\n"
          "  --              end of the options\n"
          "\n"
          "Keys: Up and Down move between links, Enter follows one, Esc goes back, F1 is help,\n"
-         "Q leaves.\n";
+         "Q leaves.\n"
+         "Mouse: a click follows a link or a hot spot of a picture, or turns the page on the\n"
+         "arrows of the status row; the wheel moves between links as Up and Down do.\n";
 }
 
 std::string versionText() { return "viewer (Pagewalk) " PAGEWALK_VERSION "\n"; }

@@ -15,6 +15,7 @@ struct ProgramOptions {
   platform::BlinkStyle blink = platform::BlinkStyle::Program;
   platform::PictureForm pictures = platform::PictureForm::Auto;
   bool monochrome = false;
+  bool mouse = true;
   bool showHelp = false;
   bool showVersion = false;
 };

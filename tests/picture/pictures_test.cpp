@@ -44,7 +44,7 @@ class PicturesTest : public testing_support::ViewerTest {
   // Runs one key through the command loop's own key read, as the reader does on a picture.
   void pressOnPicture(std::string_view key) {
     terminal.pressKeys(key);
-    dispatchKey(viewer, viewer.hooks.pictureGetKey(viewer));
+    dispatchInput(viewer, viewer.hooks.pictureGetInput(viewer));
   }
 };
 
