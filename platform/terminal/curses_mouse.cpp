@@ -4,7 +4,9 @@
 // curses asks for mouse reports itself (mode 1000), and for the SGR form (1006) only where the
 // entry's report starts "CSI <" (xterm's entries); tmux's and screen's entries name the old form,
 // "CSI M" and three bytes, which cannot tell columns past 223 and is not UTF-8 safe. There we ask
-// for the SGR form on top, and read its reports ourselves, since curses does not know them.
+// for the SGR form on top. Its reports are read here, whichever entry: curses does not know them
+// where the entry names the old form, and where it knows them it gives the reports of one read out
+// of order, so it is told to forget their introducer.
 #include <curses.h>
 
 #include "platform/terminal/curses_capability.h"
@@ -40,6 +42,7 @@ std::optional<MouseEvent> eventOf(const MEVENT& event) {
 
 void CursesTerminal::setUpMouse(bool wanted) {
   mouseReport_ = stringCapability("kmous");
+  if (mouseReport_ == SgrReport) define_key(mouseReport_.c_str(), 0);
   const bool xtermMouse = mouseReport_ == OldReport || mouseReport_ == SgrReport;
   if (!wanted || !xtermMouse) return;
   // A press is reported as it comes, not held back to see whether a release makes it a click.
@@ -57,8 +60,9 @@ void CursesTerminal::switchMouseReports(bool on) {
   if (sgrAskedByUs_) writeRaw(on ? SgrOn : SgrOff);
 }
 
-// After curses' KEY_MOUSE: the event it decoded, or, when reports were not asked for and a report
-// came all the same (from a program that left them on), the rest of it dropped.
+// After curses' KEY_MOUSE, for a report in the old form: the event it decoded, or, when reports
+// were not asked for and one came all the same (from a program that left them on), the rest of it
+// dropped.
 void CursesTerminal::takeMouseEvent() {
   MEVENT event{};
   if (getmouse(&event) == OK) {
@@ -70,11 +74,6 @@ void CursesTerminal::takeMouseEvent() {
 
 void CursesTerminal::skipMouseReport() {
   wint_t next = 0;
-  if (mouseReport_ == SgrReport) {
-    while (wget_wch(stdscr, &next) == OK && next >= 0x20 && next < 0x40) {
-    }
-    return;
-  }
   for (int i = 0; i < OldReportTail && wget_wch(stdscr, &next) != ERR; ++i) {
   }
 }

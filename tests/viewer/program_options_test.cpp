@@ -100,3 +100,19 @@ TEST(PictureOption, ChoosesTheForm) {
     EXPECT_EQ(parsed.options->pictures, form);
   }
 }
+
+TEST(MouseOption, TurnsTheMouseOff) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, true},
+      {{"--no-mouse"}, false},
+      {{"--no-mouse", "A.TXT"}, false},
+      {{"A.TXT", "--no-mouse"}, true},  // a word after the document is no option
+  };
+  for (const auto& [words, mouse] : cases) {
+    const viewer::ParsedOptions parsed = viewer::parseProgramOptions(words);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->mouse, mouse) << testing::PrintToString(words);
+  }
+  EXPECT_FALSE(viewer::parseProgramOptions({"--no-mouse=yes"}).options);
+  EXPECT_NE(viewer::usageText("viewer").find("--no-mouse"), std::string::npos);
+}
