@@ -34,9 +34,10 @@ namespace {
 constexpr int EscapeDelayMs = 25;
 constexpr auto BlinkPeriod = std::chrono::milliseconds(270);
 constexpr double TicksPerSecond = 18.2;
+// A terminal answers its queries at once; one that ignores them must not hold up the start.
+
 // More than any mouse report holds; a longer unknown sequence is still skipped whole.
 constexpr std::size_t MouseReportLimit = 32;
-// A terminal answers its queries at once; one that ignores them must not hold up the start.
 
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
@@ -159,9 +160,9 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
     cursorStyle_ = style;
     cursorStyleReset_ = stringCapability("Se");
   }
-  signals_->setResetSequence(outputFd_, stringCapability("rmcup") + stringCapability("sgr0") + stringCapability("cnorm") +
-                                           cursorStyleReset_ + stringCapability("rmkx") +
-                                           mouseOffSequence());
+  signals_->setResetSequence(outputFd_, stringCapability("rmcup") + stringCapability("sgr0") +
+                                           stringCapability("cnorm") + cursorStyleReset_ +
+                                           stringCapability("rmkx") + mouseOffSequence());
   signals_->setActive(true);
 
   for (int cell = 0; cell < ScreenCells; ++cell) {

@@ -18,7 +18,7 @@ class MouseTest : public testing_support::ViewerTest {
  protected:
   void SetUp() override {
     writeDocument("START.TXT", "see <A.TXT> and <B.TXT>\nplain text\n  <C.TXT>\n");
-    for (const char* name : {"A", "B", "C"}) writeDocument(std::string(name) + ".TXT", std::string("This is ") + name + "\n");
+    for (const std::string name : {"A", "B", "C"}) writeDocument(name + ".TXT", "This is " + name + "\n");
   }
   // Runs the scripted keys and mouse events one by one through the command loop's read and dispatch.
   void run() {
