@@ -53,25 +53,28 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
   return {options, {}};
 }
 std::string usageText(const std::string& program) {
+  // At most 79 columns and 24 rows: all of it shows on the smallest terminal the reader runs on.
   return "Usage: " + program + " [OPTION]... [DOCUMENT]\n"
-         "Reads a set of linked plain text documents, starting with DOCUMENT (START.TXT when none\n"
-         "is given) in the current directory.\n"
+         "Reads a set of linked plain text documents, starting with DOCUMENT\n"
+         "(START.TXT when none is given) in the current directory.\n"
          "\n"
-         "  --blink=STYLE   how blinking cells are shown: program (the default: the reader\n"
-         "                  blinks them itself), terminal, bright (a bright background) or none\n"
-         "  --pictures=FORM how pictures reach the terminal: auto (the default: the terminal is\n"
-         "                  asked), kitty, sixel or cells (coloured character cells)\n"
-         "  --monochrome    draw without colours, as on a monochrome screen (so does NO_COLOR)\n"
-         "  --no-mouse      leave the mouse to the terminal (for selecting text) instead of\n"
-         "                  taking clicks and the wheel\n"
-         "  --help          show this text and exit\n"
-         "  --version       show the version and exit\n"
-         "  --              end of the options\n"
+         "  --blink=STYLE    how blinking cells are shown: program (the default: the\n"
+         "                   reader blinks them itself), terminal, bright (a bright\n"
+         "                   background) or none\n"
+         "  --pictures=FORM  how pictures reach the terminal: auto (the default: the\n"
+         "                   terminal is asked), kitty, sixel or cells (coloured\n"
+         "                   character cells)\n"
+         "  --monochrome     draw without colours, as on a monochrome screen (so does\n"
+         "                   NO_COLOR)\n"
+         "  --no-mouse       leave the mouse to the terminal (to select text) instead\n"
+         "                   of taking clicks and the wheel\n"
+         "  --help           show this text and exit\n"
+         "  --version        show the version and exit\n"
+         "  --               end of the options\n"
          "\n"
-         "Keys: Up and Down move between links, Enter follows one, Esc goes back, F1 is help,\n"
-         "Q leaves.\n"
-         "Mouse: a click follows a link or a hot spot of a picture, or turns the page on the\n"
-         "arrows of the status row; the wheel moves between links as Up and Down do.\n";
+         "Keys: Up and Down move between links, Enter follows one, Esc goes back,\n"
+         "F1 is help, Q leaves. Mouse: a click follows a link or a hot spot, or turns\n"
+         "the page on the status row's arrows; the wheel moves as Up and Down do.\n";
 }
 
 std::string versionText() { return "viewer (Pagewalk) " PAGEWALK_VERSION "\n"; }

@@ -116,3 +116,14 @@ TEST(MouseOption, TurnsTheMouseOff) {
   EXPECT_FALSE(viewer::parseProgramOptions({"--no-mouse=yes"}).options);
   EXPECT_NE(viewer::usageText("viewer").find("--no-mouse"), std::string::npos);
 }
+
+TEST(Usage, FitsTheSmallestTerminal) {
+  const std::string usage = viewer::usageText("viewer");
+  int rows = 0;
+  for (std::size_t from = 0; from < usage.size(); ++rows) {
+    const std::size_t end = usage.find('\n', from);
+    EXPECT_LE(end - from, 79u) << usage.substr(from, end - from);
+    from = end + 1;
+  }
+  EXPECT_LE(rows, 24) << "a row is left for the shell's prompt";
+}
