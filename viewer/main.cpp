@@ -32,6 +32,7 @@ int runOnTerminal(const viewer::ProgramOptions& options, const platform::picture
   curses.blink = options.blink;
   curses.terminalType = mode.terminalType;
   curses.pictures = options.pictures;
+  curses.mouse = options.mouse;
   curses.trueColour = platform::colourTermIsTrueColour(std::getenv("COLORTERM"));
 
   int status = 0;
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
   const viewer::ParsedOptions parsed =
       viewer::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
-    std::cerr << "viewer: " << platform::escapedText(parsed.error) << "\n" << viewer::usageText("viewer");
+    std::cerr << "viewer: " << platform::escapedText(parsed.error) << "\nTry 'viewer --help' for more information.\n";
     return 2;
   }
   if (parsed.options->showHelp) {

@@ -5,7 +5,7 @@
 namespace viewer {
 namespace {
 
-enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures, Dump, Links };
+enum Code { Help = 'h', Version = 256, Monochrome, Blink, Pictures, Dump, Links, NoMouse };
 
 constexpr option longOptions[] = {
     {"help", no_argument, nullptr, Help},
@@ -15,6 +15,7 @@ constexpr option longOptions[] = {
     {"pictures", required_argument, nullptr, Pictures},
     {"dump", no_argument, nullptr, Dump},
     {"links", no_argument, nullptr, Links},
+    {"no-mouse", no_argument, nullptr, NoMouse},
     {},
 };
 
@@ -31,6 +32,7 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       case Monochrome: options.monochrome = true; break;
       case Dump: options.dump = true; break;
       case Links: options.links = true; break;
+      case NoMouse: options.mouse = false; break;
       case Blink: {
         const auto style = platform::blinkStyleFromName(scanner.value());
         if (!style) return {std::nullopt, "unknown blink style '" + scanner.value() + "'"};
@@ -56,6 +58,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& arguments) {
   return {options, {}};
 }
 std::string usageText(const std::string& program) {
+  // At most 79 columns and 23 rows: all of it shows on the smallest terminal the reader runs on,
+  // with the shell's next prompt below it.
   return "Usage: " + program + " [OPTION]... [DOCUMENT]\n"
          "Reads a set of linked plain text documents, starting with DOCUMENT\n"
          "(START.TXT when none is given) in the current directory.\n"
@@ -65,6 +69,8 @@ std::string usageText(const std::string& program) {
          "  --pictures=FORM how pictures reach the terminal: auto (the default: the\n"
          "                  terminal is asked), kitty, sixel or cells (character cells)\n"
          "  --monochrome    draw without colours (so does NO_COLOR)\n"
+         "  --no-mouse      leave the mouse to the terminal (to select text) instead of\n"
+         "                  taking clicks and the wheel\n"
          "  --dump          write the document's lines to standard output and exit, as\n"
          "                  the reader makes them, in UTF-8; no terminal is needed\n"
          "  --links         with --dump: mark links [N] and list their targets at the end\n"
@@ -72,11 +78,11 @@ std::string usageText(const std::string& program) {
          "  --version       show the version and exit\n"
          "  --              end of the options\n"
          "\n"
-         "A file in UTF-8 is shown in the PC's characters, with stand-ins (\" - ... ?) for\n"
-         "those they lack; any other file is read as code page 437.\n"
+         "A UTF-8 file shows in the PC's characters, with stand-ins; others are CP437.\n"
          "\n"
-         "Keys: Up and Down move between links, Enter follows one, Esc goes back, F1 is\n"
-         "help, Q leaves.\n";
+         "Keys: Up and Down move between links, Enter follows one, Esc goes back,\n"
+         "F1 is help, Q leaves. Mouse: a click follows a link or a hot spot, or turns\n"
+         "the page on the status row's arrows; the wheel moves as Up and Down do.\n";
 }
 
 std::string versionText() { return "viewer (Pagewalk) " PAGEWALK_VERSION "\n"; }

@@ -19,6 +19,7 @@ struct ProgramOptions {
   // with its links numbered and listed when links is set too.
   bool dump = false;
   bool links = false;
+  bool mouse = true;
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -5,13 +5,14 @@ pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 add_library(platform_terminal STATIC
   cell_style.cpp
   curses_hand_over.cpp
+  curses_mouse.cpp
   curses_pictures.cpp
   curses_terminal.cpp
   glyph_table.cpp
   key_decoder.cpp
   picture_form.cpp
-  picture_geometry.cpp
   picture_output.cpp
+  sgr_mouse.cpp
   terminfo_entry.cpp
   video_mode.cpp)
 target_link_libraries(platform_terminal PUBLIC platform_terminal_base platform_system

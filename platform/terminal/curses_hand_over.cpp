@@ -10,6 +10,7 @@
 
 #include "platform/system/signals.h"
 #include "platform/system/write_all.h"
+#include "platform/terminal/curses_capability.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/key_wait_announcement.h"
 
@@ -19,12 +20,6 @@ namespace {
 // The rest of a key that sends several bytes (an escape sequence, a UTF-8 character) arrives
 // within this time of its first byte.
 constexpr int KeyTailMs = 25;
-
-std::string clearSequence() {
-  const char* value = tigetstr("clear");
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  return value;
-}
 
 enum class Arrival { Input, Ended, Nothing };
 
@@ -61,7 +56,7 @@ void CursesTerminal::handOver() {
   if (suspended_) return;
   if (pictureShown_) leavePicture();
   suspend();
-  writeRaw(clearSequence());
+  writeRaw(stringCapability("clear"));
 }
 
 // On the standard error stream, as a command's own messages go; when that has been sent away from

@@ -20,11 +20,13 @@
 #include "platform/system/signals.h"
 #include "platform/system/unique_fd.h"
 #include "platform/system/write_all.h"
+#include "platform/terminal/curses_capability.h"
 #include "platform/terminal/glyph_table.h"
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_wait_announcement.h"
 #include "platform/terminal/picture_output.h"
+#include "platform/terminal/sgr_mouse.h"
 
 namespace platform {
 namespace {
@@ -34,11 +36,8 @@ constexpr auto BlinkPeriod = std::chrono::milliseconds(270);
 constexpr double TicksPerSecond = 18.2;
 // A terminal answers its queries at once; one that ignores them must not hold up the start.
 
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  return value;
-}
+// More than any mouse report holds; a longer unknown sequence is still skipped whole.
+constexpr std::size_t MouseReportLimit = 32;
 
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
@@ -89,6 +88,12 @@ std::FILE* openStream(int fd, const char* mode) {
 }
 
 }  // namespace
+
+std::string stringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  return value;
+}
 
 bool colourTermIsTrueColour(const char* colourTerm) {
   if (colourTerm == nullptr) return false;
@@ -145,17 +150,19 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
   buildGlyphs();
   setUpPictures(options);
   keys_ = std::make_unique<KeyDecoder>();
+  setUpMouse(options.mouse);
 
-  const std::string cursorAddress = capability("cup");
-  homeSequence_ = capability("home");
+  const std::string cursorAddress = stringCapability("cup");
+  homeSequence_ = stringCapability("home");
   if (homeSequence_.empty() && !cursorAddress.empty()) homeSequence_ = tiparm(cursorAddress.c_str(), 0, 0);
-  const std::string style = capability("Ss");
+  const std::string style = stringCapability("Ss");
   if (!style.empty()) {
     cursorStyle_ = style;
-    cursorStyleReset_ = capability("Se");
+    cursorStyleReset_ = stringCapability("Se");
   }
-  signals_->setResetSequence(outputFd_, capability("rmcup") + capability("sgr0") + capability("cnorm") +
-                                           cursorStyleReset_ + capability("rmkx"));
+  signals_->setResetSequence(outputFd_, stringCapability("rmcup") + stringCapability("sgr0") +
+                                           stringCapability("cnorm") + cursorStyleReset_ +
+                                           stringCapability("rmkx") + mouseOffSequence());
   signals_->setActive(true);
 
   for (int cell = 0; cell < ScreenCells; ++cell) {
@@ -168,7 +175,10 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
 CursesTerminal::~CursesTerminal() {
   if (pictureShown_) writeRaw(pictureRenderer_->clearBytes());
   signals_->setActive(false);
-  if (!suspended_) endwin();
+  if (!suspended_) {
+    endwin();
+    switchMouseReports(false);
+  }
   if (!cursorStyleReset_.empty() && cursorShapeChosen_) writeRaw(cursorStyleReset_);
   delscreen(screen_);
   std::fclose(input_);
@@ -339,6 +349,7 @@ void CursesTerminal::suspend() {
   signals_->setActive(false);
   def_prog_mode();
   endwin();
+  switchMouseReports(false);
   if (!cursorStyleReset_.empty() && cursorShapeChosen_) writeRaw(cursorStyleReset_);
   suspended_ = true;
 }
@@ -347,6 +358,7 @@ void CursesTerminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
   signals_->setActive(true);
+  switchMouseReports(true);
   followWindowSize();
   repaintAll();
 }
@@ -371,6 +383,7 @@ void CursesTerminal::answerSignals() {
   if (signals_->takeContinue()) {
     // Stopped and continued from outside: the shell may have changed the terminal meanwhile.
     reset_prog_mode();
+    switchMouseReports(true);
     followWindowSize();
     repaintAll();
     ++continuations_;
@@ -395,9 +408,11 @@ bool CursesTerminal::readEvent() {
     if (value == KEY_RESIZE) {
       followWindowSize();
       repaintAll();
-    } else if (value != KEY_MOUSE) {
+    } else if (value == KEY_MOUSE) {
+      takeMouseEvent();
+    } else {
       if (const auto code = keys_->functionKey(static_cast<int>(value))) {
-        pending_.push_back(*code);
+        pending_.push_back(InputEvent::ofKey(*code));
       } else {
         refuseKey();
       }
@@ -418,7 +433,7 @@ void CursesTerminal::takeCharacter(char32_t typed) {
   if (typed == 0x7F) typed = key::Backspace;
   if (typed != key::Escape) {
     if (const auto code = KeyDecoder::character(typed)) {
-      pending_.push_back(*code);
+      pending_.push_back(InputEvent::ofKey(*code));
     } else {
       refuseKey();
     }
@@ -428,31 +443,43 @@ void CursesTerminal::takeCharacter(char32_t typed) {
   wint_t next = 0;
   const int kind = wget_wch(stdscr, &next);
   if (kind == ERR) {
-    pending_.push_back(key::Escape);
+    pending_.push_back(InputEvent::ofKey(key::Escape));
   } else if (kind == OK && (next == 'x' || next == 'X')) {
-    pending_.push_back(key::AltX);
+    pending_.push_back(InputEvent::ofKey(key::AltX));
   } else if (kind == OK && (next == '[' || next == 'O')) {
     skipUnknownSequence(static_cast<char32_t>(next));
   } else if (kind == OK && next > 0x20 && next < 0x7F) {
     refuseKey();  // another Alt key: the PC keyboard gives it no code the reader uses
   } else {
-    pending_.push_back(key::Escape);
+    pending_.push_back(InputEvent::ofKey(key::Escape));
     if (kind == KEY_CODE_YES) {
-      if (const auto code = keys_->functionKey(static_cast<int>(next))) pending_.push_back(*code);
+      if (const auto code = keys_->functionKey(static_cast<int>(next))) pending_.push_back(InputEvent::ofKey(*code));
     } else {
       takeCharacter(static_cast<char32_t>(next));
     }
   }
 }
 
-// An escape sequence curses did not know: drop it whole rather than deliver its bytes as keys.
+// An escape sequence curses did not know: dropped whole rather than delivered as keys. A mouse
+// report in the SGR form that curses was not told of is no key: it is taken, or dropped quietly
+// when reports were not asked for.
 void CursesTerminal::skipUnknownSequence(char32_t introducer) {
   wint_t next = 0;
   if (introducer == 'O') {
     wget_wch(stdscr, &next);
-  } else {
-    while (wget_wch(stdscr, &next) == OK && next >= 0x20 && next < 0x40) {
-    }
+    refuseKey();
+    return;
+  }
+  std::string parameters;
+  int kind = ERR;
+  while ((kind = wget_wch(stdscr, &next)) == OK && next >= 0x20 && next < 0x40) {
+    if (parameters.size() < MouseReportLimit) parameters += static_cast<char>(next);
+  }
+  const bool complete = kind == OK && next >= 0x40 && next < 0x7F;
+  if (complete && parameters.starts_with('<') && (next == 'M' || next == 'm')) {
+    const auto event = sgrMouseEvent(std::string_view(parameters).substr(1), static_cast<char>(next));
+    if (event && mouseOn_) pending_.push_back(InputEvent::ofMouse(*event));
+    return;
   }
   refuseKey();
 }
@@ -471,18 +498,25 @@ void CursesTerminal::waitForInput(int timeoutMs) {
   }
 }
 
-int CursesTerminal::readKey() {
+int CursesTerminal::readKey() { return nextEvent(true).key; }
+
+InputEvent CursesTerminal::readInput() { return nextEvent(false); }
+
+// Waits for the next event; keysOnly drops the mouse events that come before a key.
+InputEvent CursesTerminal::nextEvent(bool keysOnly) {
   const bool blinks = rules_.blink == BlinkStyle::Program;
   nextBlink_ = std::chrono::steady_clock::now() + BlinkPeriod;
-  int code = 0;
+  InputEvent taken;
   // A wait that goes on after the program was stopped and continued is a fresh one.
   std::optional<int> announcedAfter;
   while (!endRequested()) {
     answerSignals();
     if (pending_.empty() && readEvent()) continue;
     if (!pending_.empty()) {
-      code = pending_.front();
+      const InputEvent event = pending_.front();
       pending_.pop_front();
+      if (keysOnly && event.isMouse()) continue;
+      taken = event;
       break;
     }
     const bool anyBlinking =
@@ -506,10 +540,21 @@ int CursesTerminal::readKey() {
   }
   // Between keys the blinking cells stay lit, as the program may be busy for a while.
   setBlinkDark(false);
-  return code;
+  return taken;
 }
 
 bool CursesTerminal::keyReady() {
+  if (endRequested()) return false;
+  answerSignals();
+  // Mouse events ahead of the next key would be dropped by readKey anyway.
+  for (;;) {
+    while (!pending_.empty() && pending_.front().isMouse()) pending_.pop_front();
+    if (!pending_.empty() || !readEvent()) break;
+  }
+  return !pending_.empty();
+}
+
+bool CursesTerminal::inputReady() {
   if (endRequested()) return false;
   answerSignals();
   while (pending_.empty() && readEvent()) {

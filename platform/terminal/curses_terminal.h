@@ -39,6 +39,8 @@ struct CursesOptions {
   PictureForm pictures = PictureForm::Cells;
   // Cells in 24-bit colour, written by this terminal layer, when COLORTERM says so.
   bool trueColour = false;
+  // Clicks and the wheel reported, where the terminal entry tells of xterm's mouse.
+  bool mouse = true;
 };
 
 // True when COLORTERM announces 24-bit colour.
@@ -59,12 +61,15 @@ class CursesTerminal final : public Terminal {
   void clearScreen() override;
   int readKey() override;
   bool keyReady() override;
+  InputEvent readInput() override;
+  bool inputReady() override;
   void beep() override;
   void waitTicks(int n) override;
   bool endRequested() const override;
   void showPicture(const pictures::Framebuffer& framebuffer) override;
   void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) override;
   void leavePicture() override;
+  pictures::PixelRect picturePixelsAt(int row, int column) const override;
   void handOver() override;
   void writeHandedOver(std::string_view text) override;
   bool waitKeyHandedOver() override;
@@ -80,6 +85,8 @@ class CursesTerminal final : public Terminal {
 
   // False in monochrome, or when the terminal has fewer than 8 colours.
   bool usesColour() const { return !rules_.monochrome; }
+  // True when clicks and the wheel are reported.
+  bool mouseReported() const { return mouseOn_; }
 
  private:
   struct GlyphCell {
@@ -99,8 +106,14 @@ class CursesTerminal final : public Terminal {
   void answerSignals();
   void followWindowSize();
   bool readEvent();
+  InputEvent nextEvent(bool keysOnly);
   void takeCharacter(char32_t typed);
   void skipUnknownSequence(char32_t introducer);
+  void setUpMouse(bool wanted);
+  std::string mouseOffSequence() const;
+  void switchMouseReports(bool on);
+  void takeMouseEvent();
+  void skipMouseReport();
   void refuseKey();
   void waitForInput(int timeoutMs);
   int pairFor(int foreground, int background);
@@ -132,7 +145,12 @@ class CursesTerminal final : public Terminal {
   bool cursorShapeChosen_ = false;
   std::string cursorStyle_;       // DECSCUSR with one parameter, empty when the terminal lacks it
   std::string cursorStyleReset_;
-  std::deque<int> pending_;
+  std::deque<InputEvent> pending_;
+  // The terminal entry's mouse report (kmous); whether reports are asked for, and whether the SGR
+  // form was asked for by us rather than by curses.
+  std::string mouseReport_;
+  bool mouseOn_ = false;
+  bool sgrAskedByUs_ = false;
   bool inputClosed_ = false;
   bool suspended_ = false;
   // How often the program has been continued after a stop, so that a key wait can tell it anew.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/terminal/key_codes.h"
+#include "platform/terminal/picture_geometry.h"
 
 namespace platform {
 
@@ -48,6 +49,11 @@ void MemoryTerminal::updatePicture(const pictures::Framebuffer& framebuffer, con
 
 void MemoryTerminal::leavePicture() { pictureShown_ = false; }
 
+pictures::PixelRect MemoryTerminal::picturePixelsAt(int row, int column) const {
+  if (!pictureShown_) return {};
+  return PictureLayout(TerminalGeometry{}, picture_.width(), picture_.height()).pixelsInCell(row, column);
+}
+
 void MemoryTerminal::handOver() {
   if (handedOver_) return;
   pictureShown_ = false;
@@ -80,25 +86,38 @@ void MemoryTerminal::takeBack() {
   display_ = imageWhileHandedOver_;
 }
 
-int MemoryTerminal::readKey() {
+int MemoryTerminal::readKey() { return nextEvent(true).key; }
+
+InputEvent MemoryTerminal::readInput() { return nextEvent(false); }
+
+InputEvent MemoryTerminal::nextEvent(bool keysOnly) {
   noteUse();
   displaysAtKeys_.push_back(display_);
   waitedSinceRead_ = false;
   if (!typedAhead_.empty()) {
     const int code = typedAhead_.front();
     typedAhead_.pop_front();
-    return code;
+    return InputEvent::ofKey(code);
   }
+  while (keysOnly && !keys_.empty() && keys_.front().isMouse()) keys_.pop_front();
   if (keys_.empty()) {
     endRequested_ = true;
-    return 0;
+    return InputEvent::ofKey(0);
   }
-  const int code = keys_.front();
+  const InputEvent event = keys_.front();
   keys_.pop_front();
-  return code;
+  return event;
 }
 
-bool MemoryTerminal::keyReady() { return !typedAhead_.empty() || waitedSinceRead_; }
+// Mouse events ahead of the next key would be dropped by readKey anyway.
+bool MemoryTerminal::keyReady() {
+  if (!typedAhead_.empty()) return true;
+  if (!waitedSinceRead_) return false;
+  while (!keys_.empty() && keys_.front().isMouse()) keys_.pop_front();
+  return true;
+}
+
+bool MemoryTerminal::inputReady() { return !typedAhead_.empty() || waitedSinceRead_; }
 
 void MemoryTerminal::beep() { ++beeps_; }
 
@@ -114,7 +133,7 @@ void MemoryTerminal::pressKeys(std::string_view names) {
     if (!name.empty()) {
       const auto code = key::keyFromName(name);
       if (!code) throw std::invalid_argument("unknown key name: " + std::string(name));
-      keys_.push_back(*code);
+      keys_.push_back(InputEvent::ofKey(*code));
     }
     if (space == std::string_view::npos) break;
     names.remove_prefix(space + 1);
@@ -122,7 +141,7 @@ void MemoryTerminal::pressKeys(std::string_view names) {
 }
 
 void MemoryTerminal::typeText(std::string_view text) {
-  for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
+  for (char c : text) keys_.push_back(InputEvent::ofKey(static_cast<unsigned char>(c)));
 }
 
 std::string MemoryTerminal::rowText(int row) const {

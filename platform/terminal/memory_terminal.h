@@ -1,6 +1,7 @@
-// A terminal held in memory: keys come from a script, refreshed rows land in an image that tests
-// read. When the script runs out, readKey reports an end request, as a hang-up would, so a test
-// that forgets a key ends instead of hanging.
+// A terminal held in memory: keys and mouse events come from a script, refreshed rows land in an
+// image that tests read. When the script runs out, readKey reports an end request, as a hang-up
+// would, so a test that forgets a key ends instead of hanging. A picture is laid out as on a
+// terminal of 80 x 25 cells of 8 x 16 pixels.
 #pragma once
 
 #include <deque>
@@ -19,12 +20,15 @@ class MemoryTerminal : public Terminal {
   void clearScreen() override;
   int readKey() override;
   bool keyReady() override;
+  InputEvent readInput() override;
+  bool inputReady() override;
   void beep() override;
   void waitTicks(int n) override;
   bool endRequested() const override { return endRequested_; }
   void showPicture(const pictures::Framebuffer& framebuffer) override;
   void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) override;
   void leavePicture() override;
+  pictures::PixelRect picturePixelsAt(int row, int column) const override;
   // Handing over blanks the display, as the other program's screen is a cleared one; taking back
   // shows the last image refreshed before and since. Keys for the pause come from the script.
   void handOver() override;
@@ -33,7 +37,12 @@ class MemoryTerminal : public Terminal {
   void takeBack() override;
 
   // Keys to deliver, in order. pressKeys takes names separated by spaces: "Down Down Enter y".
-  void pressKey(int code) { keys_.push_back(code); }
+  void pressKey(int code) { keys_.push_back(InputEvent::ofKey(code)); }
+  // A mouse event in the script, among the keys: a click or a turn of the wheel on a cell.
+  void useMouse(MouseAction action, int row, int column) {
+    keys_.push_back(InputEvent::ofMouse({action, row, column}));
+  }
+  void click(int row, int column) { useMouse(MouseAction::Click, row, column); }
   void pressKeys(std::string_view names);
   void typeText(std::string_view text);
   // Keys that arrive while the program is busy: keyReady sees them, so a flush drops them.
@@ -72,7 +81,7 @@ class MemoryTerminal : public Terminal {
 
  private:
   ScreenImage display_;
-  std::deque<int> keys_;
+  std::deque<InputEvent> keys_;
   std::deque<int> typedAhead_;
   std::vector<int> refreshed_;
   std::vector<ScreenImage> displaysAtKeys_;
@@ -96,6 +105,7 @@ class MemoryTerminal : public Terminal {
   int usesWhileHandedOver_ = 0;
   int keysWaitedHandedOver_ = 0;
   void noteUse() { usesWhileHandedOver_ += handedOver_ ? 1 : 0; }
+  InputEvent nextEvent(bool keysOnly);
 };
 
 }  // namespace platform

@@ -46,6 +46,16 @@ int PictureLayout::sourceRow(int y) const {
   return static_cast<int>(static_cast<long long>(y - area_.top) * pictureHeight_ / area_.height());
 }
 
+pictures::PixelRect PictureLayout::pixelsInCell(int row, int column) const {
+  if (row < 0 || column < 0 || row >= geometry_.rows || column >= geometry_.columns) return {};
+  const int left = std::max(column * geometry_.cellWidth, area_.left);
+  const int right = std::min((column + 1) * geometry_.cellWidth - 1, area_.right);
+  const int top = std::max(row * geometry_.cellHeight, area_.top);
+  const int bottom = std::min((row + 1) * geometry_.cellHeight - 1, area_.bottom);
+  if (left > right || top > bottom) return {};
+  return {sourceColumn(left), sourceRow(top), sourceColumn(right), sourceRow(bottom)};
+}
+
 CellRect PictureLayout::cellsCovering(const pictures::PixelRect& rect) const {
   const pictures::PixelRect picture{0, 0, pictureWidth_ - 1, pictureHeight_ - 1};
   const pictures::PixelRect clipped{std::max(rect.left, picture.left), std::max(rect.top, picture.top),

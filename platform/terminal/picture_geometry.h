@@ -43,6 +43,8 @@ class PictureLayout {
   int sourceRow(int y) const;
   // The cells that show any part of a framebuffer rectangle, clipped to the terminal.
   CellRect cellsCovering(const pictures::PixelRect& rect) const;
+  // The framebuffer pixels that one cell shows; empty for a cell outside the picture's area.
+  pictures::PixelRect pixelsInCell(int row, int column) const;
 
  private:
   TerminalGeometry geometry_;

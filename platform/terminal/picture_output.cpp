@@ -132,6 +132,10 @@ std::string PictureRenderer::show(const pictures::Framebuffer& framebuffer, cons
   return bytes;
 }
 
+pictures::PixelRect PictureRenderer::pixelsInCell(int row, int column) const {
+  return layout_ ? layout_->pixelsInCell(row, column) : pictures::PixelRect{};
+}
+
 std::string PictureRenderer::update(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) {
   changed_.clear();
   if (!layout_) return "";

@@ -59,6 +59,8 @@ class PictureRenderer {
   const std::vector<PictureCell>& cells() const { return cells_; }
   const std::vector<ChangedCell>& changedCells() const { return changed_; }
   const TerminalGeometry& geometry() const { return geometry_; }
+  // The framebuffer pixels one cell shows of the picture last shown; empty before the first.
+  pictures::PixelRect pixelsInCell(int row, int column) const;
 
  private:
   struct Chafa;

@@ -1,11 +1,13 @@
-// The one door to the display and the keyboard. The reader draws into a ScreenImage and hands rows
-// of it here; keys come back as the PC key codes (the character, or the scan code + 128). Two back
-// ends: the curses terminal, and an in-memory one that tests script.
+// The one door to the display, the keyboard and the mouse. The reader draws into a ScreenImage and
+// hands rows of it here; keys come back as the PC key codes (the character, or the scan code + 128),
+// mouse events as events on a cell. Two back ends: the curses terminal, and an in-memory one that
+// tests script.
 #pragma once
 
 #include <string_view>
 
 #include "platform/pictures/framebuffer.h"
+#include "platform/terminal/input_event.h"
 #include "platform/terminal/screen_image.h"
 
 namespace platform {
@@ -28,9 +30,14 @@ class Terminal {
 
   // Waits for one key and returns its code, 1 to 255, without the control-key mapping.
   // Returns 0 only when the program has been asked to end (a signal such as SIGTERM or SIGHUP).
+  // Mouse events that come before the key are dropped: only the command loop asks for them.
   virtual int readKey() = 0;
   // True when a key is waiting; never waits.
   virtual bool keyReady() = 0;
+  // Waits for a key (as readKey gives it) or a mouse event, whichever comes first.
+  virtual InputEvent readInput() = 0;
+  // True when a key or a mouse event is waiting; never waits.
+  virtual bool inputReady() = 0;
 
   virtual void beep() = 0;
   // Waits n ticks of the PC clock (18.2 a second).
@@ -47,6 +54,9 @@ class Terminal {
   virtual void updatePicture(const pictures::Framebuffer& framebuffer, const pictures::PixelRect& rect) = 0;
   // Removes the picture and shows the whole text screen again. Nothing happens outside picture mode.
   virtual void leavePicture() = 0;
+  // The framebuffer pixels that the cell at row, column shows of the picture; an empty rectangle
+  // when it shows none of it or no picture is shown.
+  virtual pictures::PixelRect picturePixelsAt(int row, int column) const = 0;
 
   // Gives the terminal to another program: the modes and the screen it had before we took it,
   // cleared, with the normal cursor at its top left. Until takeBack nothing is drawn and no key is

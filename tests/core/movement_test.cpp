@@ -243,9 +243,9 @@ TEST_F(PictureKeysTest, WithoutHotSpotSupportTheMovesBeep) {
 TEST_F(PictureKeysTest, TheLoopReadsKeysThroughThePictureWhileOneIsShown) {
   installMoves();
   int pictureReads = 0;
-  viewer.hooks.pictureGetKey = [&](Viewer& v) {
+  viewer.hooks.pictureGetInput = [&](Viewer& v) {
     ++pictureReads;
-    return v.keyboard().waitKey();
+    return v.keyboard().waitInput();
   };
   terminal.pressKeys("Down Left Down");  // a hot spot, back to the text page, Down there
   EXPECT_EQ(commandLoop(viewer), LoopEnd::EndRequested);

@@ -156,13 +156,15 @@ class MonkeyTest : public ::testing::Test {
   void commandLoop(viewer::Viewer& reader, MonkeyTerminal& terminal) {
     reader.screen().refreshAll();
     for (;;) {
-      const bool onPicture = reader.currentDocument.kind == viewer::DocKind::Picture && reader.hooks.pictureGetKey;
-      const int code = onPicture ? reader.hooks.pictureGetKey(reader) : reader.keyboard().waitKey();
+      const bool onPicture = reader.currentDocument.kind == viewer::DocKind::Picture && reader.hooks.pictureGetInput;
+      const platform::InputEvent event = onPicture ? reader.hooks.pictureGetInput(reader)
+                                                   : platform::InputEvent::ofKey(reader.keyboard().waitKey());
+      const int code = event.key;
       if (terminal.endRequested()) {
         ++tally_.endRequests;
         viewer::leaveProgram(reader, -1);
       }
-      const bool leaving = viewer::dispatchKey(reader, code);
+      const bool leaving = viewer::dispatchInput(reader, event);
       tally_.documents.insert(reader.currentDocument.path);
       tally_.kinds.insert(reader.currentDocument.kind);
       // Asked to end in the middle of a command, the reader leaves it as it stands and goes.

@@ -282,7 +282,7 @@ TEST_F(RunCommandTest, ADosLinkOnAHotSpotPutsThePictureBackWithTheSameHotSpot) {
   ASSERT_TRUE(terminal.pictureShown());
   const auto onPicture = [&](std::string_view key) {
     terminal.pressKeys(key);
-    viewer::dispatchKey(viewer, viewer.hooks.pictureGetKey(viewer));
+    viewer::dispatchInput(viewer, viewer.hooks.pictureGetInput(viewer));
   };
   onPicture("Down");
   const platform::pictures::Framebuffer shown = terminal.picture();
@@ -299,7 +299,7 @@ TEST_F(RunCommandTest, ADosLinkOnAHotSpotPutsThePictureBackWithTheSameHotSpot) {
   EXPECT_EQ(terminal.usesWhileHandedOver(), 0);
   // It still blinks: the next key wait flips it.
   terminal.pressKey(platform::key::Escape);
-  viewer.hooks.pictureGetKey(viewer);
+  viewer.hooks.pictureGetInput(viewer);
   EXPECT_FALSE(terminal.pictureUpdates().empty());
 }
 

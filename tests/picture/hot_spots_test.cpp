@@ -57,5 +57,21 @@ TEST(HotSpots, TheLinkIsTheCurrentOnesWhenItHasOne) {
   EXPECT_EQ(parts.argument, "-Intro");
 }
 
+TEST(HotSpots, AClickSelectsTheHotSpotCoveringMostOfItsCell) {
+  using platform::pictures::PixelRect;
+  HotSpots spots({{0, 0, 9, 9, "A.TXT", ""}, {8, 0, 19, 9, "B.TXT", ""}, {8, 0, 11, 9, "C.TXT", ""}}, 0);
+  EXPECT_EQ(spots.indexAt({2, 2, 5, 5}), 0);
+  EXPECT_EQ(spots.indexAt({7, 0, 12, 3}), 1) << "most of the cell is the second one's";
+  EXPECT_EQ(spots.indexAt({8, 0, 9, 3}), 0) << "of equal shares the first in the file";
+  EXPECT_EQ(spots.indexAt({20, 0, 25, 9}), -1);
+  EXPECT_EQ(spots.indexAt({}), -1);
+  EXPECT_TRUE(spots.select(2));
+  EXPECT_EQ(spots.index(), 2);
+  EXPECT_FALSE(spots.select(3));
+  EXPECT_FALSE(spots.select(-1));
+  EXPECT_EQ(spots.index(), 2);
+  EXPECT_EQ(HotSpots().indexAt({0, 0, 5, 5}), -1);
+}
+
 }  // namespace
 }  // namespace viewer::picture

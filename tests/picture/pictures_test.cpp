@@ -44,7 +44,11 @@ class PicturesTest : public testing_support::ViewerTest {
   // Runs one key through the command loop's own key read, as the reader does on a picture.
   void pressOnPicture(std::string_view key) {
     terminal.pressKeys(key);
-    dispatchKey(viewer, viewer.hooks.pictureGetKey(viewer));
+    dispatchInput(viewer, viewer.hooks.pictureGetInput(viewer));
+  }
+  void mouseOnPicture(platform::MouseAction action, int row, int column) {
+    terminal.useMouse(action, row, column);
+    dispatchInput(viewer, viewer.hooks.pictureGetInput(viewer));
   }
 };
 
@@ -97,6 +101,39 @@ TEST_F(PicturesTest, HotSpotsAreMovedBetweenFollowedAndRestoredByGoingBack) {
   EXPECT_FALSE(terminal.pictureShown());
   EXPECT_EQ(trimmedRow(0), "See <PIC.PCX> here");
   EXPECT_EQ(highlighted(0), "4-12") << "the page comes back with its link";
+}
+
+// The memory terminal shows 320 x 200 over x 53..585 of 640 x 400 pixels, cells of 8 x 16: the
+// hot spot 10..39 x 20..29 is in cell (2, 10), 50..57 x 60..67 in (7, 17), 0..4 x 0..4 in (0, 7).
+TEST_F(PicturesTest, AClickOnAHotSpotMakesItCurrentAndFollowsIt) {
+  using platform::MouseAction;
+  start();
+  press("Enter");
+  const int beeps = terminal.beeps();
+  mouseOnPicture(MouseAction::Click, 7, 17);  // SECOND.PCX is missing: the picture stays
+  EXPECT_EQ(viewer.hooks.pictureRegionIndex(viewer), 1);
+  EXPECT_EQ(terminal.beeps(), beeps + 1);
+  pressOnPicture("Home");
+  ASSERT_FALSE(terminal.pictureUpdates().empty());
+  EXPECT_EQ(terminal.pictureUpdates().back(), (pictures::PixelRect{50, 60, 57, 67})) << "the clicked one blinked";
+
+  for (const auto& [row, column] : {std::pair{20, 40}, {12, 2}, {0, 9}}) {
+    mouseOnPicture(MouseAction::Click, row, column);
+    EXPECT_EQ(viewer.hooks.pictureRegionIndex(viewer), 0) << row << "," << column << ": no hot spot there";
+  }
+  EXPECT_EQ(terminal.beeps(), beeps + 1);
+  mouseOnPicture(MouseAction::Click, 0, 7);
+  EXPECT_EQ(viewer.hooks.pictureRegionIndex(viewer), 2);
+  EXPECT_EQ(terminal.beeps(), beeps + 2) << "a hot spot without a link, as Enter on it";
+
+  mouseOnPicture(MouseAction::WheelUp, 0, 0);
+  EXPECT_EQ(viewer.hooks.pictureRegionIndex(viewer), 1) << "the wheel moves as Up does";
+  mouseOnPicture(MouseAction::Click, 2, 10);
+  EXPECT_FALSE(terminal.pictureShown());
+  EXPECT_EQ(trimmedRow(0), "The chapter");
+  press("Esc");
+  ASSERT_TRUE(terminal.pictureShown());
+  EXPECT_EQ(viewer.hooks.pictureRegionIndex(viewer), 0);
 }
 
 TEST_F(PicturesTest, AFailureWhileAPictureIsShownIsHeardNotSeen) {

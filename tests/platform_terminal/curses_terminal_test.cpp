@@ -27,7 +27,7 @@ constexpr std::string_view Marker = "\x01MARK\x02";
 
 class PtyTerminal : public ::testing::Test {
  protected:
-  void start(const std::string& type, int videoMode = ColourTextMode) {
+  void start(const std::string& type, int videoMode = ColourTextMode, bool mouse = true) {
     std::setlocale(LC_ALL, "C.UTF-8");
     unsetenv("LINES");
     unsetenv("COLUMNS");
@@ -38,10 +38,18 @@ class PtyTerminal : public ::testing::Test {
     CursesOptions options;
     options.terminalType = type;
     options.videoMode = videoMode;
+    options.mouse = mouse;
     options.inputFd = slave_;
     options.outputFd = slave_;
     terminal_ = std::make_unique<CursesTerminal>(options);
-    sent();
+    startBytes_ = sent();
+  }
+
+  void restart(const std::string& type, bool mouse = true) {
+    terminal_.reset();
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    start(type, ColourTextMode, mouse);
   }
 
   void TearDown() override {
@@ -83,6 +91,7 @@ class PtyTerminal : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   std::unique_ptr<CursesTerminal> terminal_;
+  std::string startBytes_;  // what the terminal sent as it started
 };
 
 TEST_F(PtyTerminal, RefreshingOneRowSendsThatRowAlone) {
@@ -186,6 +195,72 @@ TEST_F(PtyTerminal, AnUnknownSequenceIsDroppedWhole) {
   type("\x1b[99;9~a");
   EXPECT_EQ(terminal_->readKey(), 'a');
   EXPECT_NE(sent().find('\a'), std::string::npos) << "refused with the bell";
+}
+
+// A press of the left button, its release, the wheel turned up and down, a press of the right
+// button; then a key.
+constexpr std::string_view SgrReports = "\x1b[<0;5;7M\x1b[<0;5;7m\x1b[<64;80;25M\x1b[<65;1;1M\x1b[<2;3;3Ma";
+
+TEST_F(PtyTerminal, ClicksAndTheWheelComeAsEventsOnACellInTheSgrForm) {
+  // xterm's entry has curses ask for the SGR form; tmux's names the old one, and the terminal
+  // asks for SGR on top and reads its reports itself.
+  for (const char* entry : {"xterm-256color", "tmux-256color"}) {
+    SCOPED_TRACE(entry);
+    restart(entry);
+    EXPECT_TRUE(terminal_->mouseReported());
+    EXPECT_NE(startBytes_.find("1000h"), std::string::npos) << "reports are asked for";
+    EXPECT_NE(startBytes_.find("1006"), std::string::npos) << "in the SGR form";
+    type(SgrReports);
+    const std::vector<std::optional<MouseEvent>> expected = {
+        MouseEvent{MouseAction::Click, 6, 4}, MouseEvent{MouseAction::WheelUp, 24, 79},
+        MouseEvent{MouseAction::WheelDown, 0, 0}, std::nullopt};
+    for (const auto& event : expected) {
+      const InputEvent input = terminal_->readInput();
+      EXPECT_EQ(input.mouse, event);
+      if (!event) {
+        EXPECT_EQ(input.key, 'a');
+      }
+    }
+    EXPECT_EQ(sent().find('\a'), std::string::npos) << "no report is refused as a key";
+    type(SgrReports);
+    EXPECT_TRUE(terminal_->keyReady());
+    EXPECT_EQ(terminal_->readKey(), 'a') << "reading keys drops the events before them";
+  }
+}
+
+TEST_F(PtyTerminal, WithoutTheMouseAReportIsDroppedQuietlyAndNothingIsAskedFor) {
+  // A report may come all the same, from a program that left the mouse on: none of its bytes may
+  // pass for keys (its M would bookmark the page).
+  for (const char* entry : {"xterm-256color", "tmux-256color"}) {
+    SCOPED_TRACE(entry);
+    restart(entry, false);
+    EXPECT_FALSE(terminal_->mouseReported());
+    EXPECT_EQ(startBytes_.find("\x1b[?1000"), std::string::npos);
+    EXPECT_EQ(startBytes_.find("\x1b[?1006"), std::string::npos);
+    type(SgrReports);
+    EXPECT_EQ(terminal_->readInput().key, 'a');
+    EXPECT_FALSE(terminal_->inputReady());
+    EXPECT_EQ(sent().find('\a'), std::string::npos);
+  }
+  // An entry that tells of no mouse gets no mouse sequence, even when the mouse is wanted.
+  restart("vt100");
+  EXPECT_FALSE(terminal_->mouseReported());
+  EXPECT_EQ(startBytes_.find("\x1b[?10"), std::string::npos);
+}
+
+TEST_F(PtyTerminal, TheMouseIsSwitchedOffWhenTheTerminalIsHandedOverAndAtTheEnd) {
+  start("tmux-256color");
+  terminal_->handOver();
+  const std::string handedOver = sent();
+  EXPECT_NE(handedOver.find("\x1b[?1000l"), std::string::npos) << handedOver;
+  EXPECT_NE(handedOver.find("\x1b[?1006l"), std::string::npos) << handedOver;
+  terminal_->takeBack();
+  const std::string takenBack = sent();
+  EXPECT_NE(takenBack.find("\x1b[?1006h"), std::string::npos) << takenBack;
+  terminal_.reset();
+  const std::string atEnd = sent();
+  EXPECT_NE(atEnd.find("\x1b[?1000l"), std::string::npos) << atEnd;
+  EXPECT_NE(atEnd.find("\x1b[?1006l"), std::string::npos) << atEnd;
 }
 
 TEST_F(PtyTerminal, KeyReadyNeverTakesTheKey) {

@@ -352,5 +352,28 @@ TEST(PictureGeometry, TheCellSizeComesFromThePixelsElseIsAssumed) {
   EXPECT_EQ(geometryForForm(PictureForm::Kitty, Terminal80x25).rows, 25);
 }
 
+TEST(PictureGeometry, EachCellShowsThePixelsThatMapToIt) {
+  const PictureLayout layout(Terminal80x25, 320, 200);  // the area is x 53..585 of 640 x 400
+  EXPECT_TRUE(layout.pixelsInCell(0, 0).empty()) << "the black band on the left";
+  EXPECT_TRUE(layout.pixelsInCell(24, 79).empty()) << "the black band on the right";
+  EXPECT_TRUE(layout.pixelsInCell(25, 40).empty());
+  EXPECT_TRUE(layout.pixelsInCell(-1, 40).empty());
+  EXPECT_EQ(layout.pixelsInCell(0, 6), (PixelRect{0, 0, 1, 7})) << "the band's edge";
+  EXPECT_EQ(layout.pixelsInCell(10, 40), (PixelRect{160, 80, 164, 87}));
+  EXPECT_EQ(layout.pixelsInCell(24, 73), (PixelRect{318, 192, 319, 199}));
+  // Along a row the cells show the whole width without a gap, and each cell is among those that
+  // cellsCovering gives for what it shows.
+  int nextLeft = 0;
+  for (int column = 0; column < 80; ++column) {
+    const PixelRect pixels = layout.pixelsInCell(12, column);
+    if (pixels.empty()) continue;
+    EXPECT_TRUE(pixels.left == nextLeft || pixels.left == nextLeft - 1) << column;
+    nextLeft = pixels.right + 1;
+    const CellRect cells = layout.cellsCovering(pixels);
+    EXPECT_TRUE(cells.left <= column && column <= cells.right && cells.top <= 12 && 12 <= cells.bottom) << column;
+  }
+  EXPECT_EQ(nextLeft, 320);
+}
+
 }  // namespace
 }  // namespace platform

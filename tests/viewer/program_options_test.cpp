@@ -100,3 +100,30 @@ TEST(PictureOption, ChoosesTheForm) {
     EXPECT_EQ(parsed.options->pictures, form);
   }
 }
+
+TEST(MouseOption, TurnsTheMouseOff) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, true},
+      {{"--no-mouse"}, false},
+      {{"--no-mouse", "A.TXT"}, false},
+      {{"A.TXT", "--no-mouse"}, true},  // a word after the document is no option
+  };
+  for (const auto& [words, mouse] : cases) {
+    const viewer::ParsedOptions parsed = viewer::parseProgramOptions(words);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->mouse, mouse) << testing::PrintToString(words);
+  }
+  EXPECT_FALSE(viewer::parseProgramOptions({"--no-mouse=yes"}).options);
+  EXPECT_NE(viewer::usageText("viewer").find("--no-mouse"), std::string::npos);
+}
+
+TEST(Usage, FitsTheSmallestTerminal) {
+  const std::string usage = viewer::usageText("viewer");
+  int rows = 0;
+  for (std::size_t from = 0; from < usage.size(); ++rows) {
+    const std::size_t end = usage.find('\n', from);
+    EXPECT_LE(end - from, 79u) << usage.substr(from, end - from);
+    from = end + 1;
+  }
+  EXPECT_LE(rows, 23) << "a row is left for a line the shell writes after it, and one for its prompt";
+}

@@ -15,8 +15,14 @@ int Keyboard::mapControlKey(int code) {
   }
 }
 
+platform::InputEvent Keyboard::getInput() {
+  platform::InputEvent event = terminal_.readInput();
+  if (!event.isMouse()) event.key = mapControlKey(event.key);
+  return event;
+}
+
 void Keyboard::flushKeys() {
-  while (terminal_.keyReady()) terminal_.readKey();
+  while (terminal_.inputReady()) terminal_.readInput();
 }
 
 void Keyboard::beep() {

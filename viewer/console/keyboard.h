@@ -1,5 +1,5 @@
-// Keys as the reader's key codes, with the control keys that stand in for the cursor keys, and the
-// refusal beep.
+// Keys as the reader's key codes, with the control keys that stand in for the cursor keys, mouse
+// events for the command loop, and the refusal beep.
 #pragma once
 
 #include "platform/terminal/key_codes.h"
@@ -22,8 +22,17 @@ class Keyboard {
     flushKeys();
     return getKey();
   }
+  // A key, mapped as getKey maps it, or a mouse event; the command loop's read.
+  platform::InputEvent getInput();
+  // Drops what was typed or clicked ahead, then waits for a fresh key or mouse event.
+  platform::InputEvent waitInput() {
+    flushKeys();
+    return getInput();
+  }
+  // Drops every key and mouse event waiting.
   void flushKeys();
   bool keyReady() { return terminal_.keyReady(); }
+  bool inputReady() { return terminal_.inputReady(); }
   // One key, dropped, while another program has the terminal (after it ended, for its pause).
   bool waitKeyHandedOver() { return terminal_.waitKeyHandedOver(); }
   // The refusal sound; keys typed during it are dropped.

@@ -45,6 +45,10 @@ class Screen {
     terminal_.updatePicture(picture, rect);
   }
   void leavePicture() { terminal_.leavePicture(); }
+  // The pixels of the picture on screen that one cell shows; empty when it shows none.
+  platform::pictures::PixelRect picturePixelsAt(int row, int column) const {
+    return terminal_.picturePixelsAt(row, column);
+  }
 
   // Another program gets the terminal until takeBack, which shows the last refreshed image again;
   // meanwhile text for the user goes out through writeHandedOver.

@@ -6,6 +6,7 @@
 
 #include "viewer/core/follow_link.h"
 #include "viewer/core/history.h"
+#include "viewer/core/mouse_commands.h"
 #include "viewer/core/movement.h"
 #include "viewer/core/page.h"
 #include "viewer/core/search_command.h"
@@ -92,13 +93,13 @@ const Binding* findBinding(int code, unsigned kind) {
   return nullptr;
 }
 
-// The next command key; keys typed ahead are dropped. A picture reads it itself, blinking its
-// current hot spot while it waits.
-int readCommandKey(Viewer& viewer) {
-  if (viewer.currentDocument.kind == DocKind::Picture && viewer.hooks.pictureGetKey) {
-    return viewer.hooks.pictureGetKey(viewer);
+// The next command key or mouse event; what was typed or clicked ahead is dropped. A picture
+// reads it itself, blinking its current hot spot while it waits.
+platform::InputEvent readCommandInput(Viewer& viewer) {
+  if (viewer.currentDocument.kind == DocKind::Picture && viewer.hooks.pictureGetInput) {
+    return viewer.hooks.pictureGetInput(viewer);
   }
-  return viewer.keyboard().waitKey();
+  return viewer.keyboard().waitInput();
 }
 
 }  // namespace
@@ -124,12 +125,18 @@ bool dispatchKey(Viewer& viewer, int code) {
   return false;
 }
 
+bool dispatchInput(Viewer& viewer, const platform::InputEvent& event) {
+  if (!event.isMouse()) return dispatchKey(viewer, event.key);
+  dispatchMouse(viewer, *event.mouse);
+  return false;
+}
+
 LoopEnd commandLoop(Viewer& viewer) {
   viewer.screen().refreshAll();
   for (;;) {
-    const int code = readCommandKey(viewer);
+    const platform::InputEvent event = readCommandInput(viewer);
     if (viewer.keyboard().endRequested()) return LoopEnd::EndRequested;
-    if (dispatchKey(viewer, code)) return LoopEnd::ExitConfirmed;
+    if (dispatchInput(viewer, event)) return LoopEnd::ExitConfirmed;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/input_event.h"
 #include "viewer/core/links.h"
 #include "viewer/core/open_document.h"
 
@@ -64,9 +65,12 @@ struct Hooks {
   // Home, Up, End and Down on a picture: the first, previous, last or next hot spot becomes
   // current; false when there is none to go to (it has beeped).
   std::function<bool(Viewer&, int key)> movePictureRegion;
-  // The command loop's key read while a picture is shown: the current hot spot blinks meanwhile.
-  // Without it the loop reads keys as on a text page.
-  std::function<int(Viewer&)> pictureGetKey;
+  // The command loop's read of a key or a mouse event while a picture is shown: the current hot
+  // spot blinks meanwhile. Without it the loop reads as on a text page.
+  std::function<platform::InputEvent(Viewer&)> pictureGetInput;
+  // A click on a picture: the hot spot shown in that cell becomes current; false when the cell
+  // shows none.
+  std::function<bool(Viewer&, int row, int column)> selectPictureRegionAt;
 };
 
 }  // namespace viewer

@@ -38,8 +38,8 @@ void drawStatusRow(Viewer& viewer, bool lineCut) {
   screen.putText(KeyHint, StatusRow, 58, a.statusAttr);
 
   const std::string up(2, static_cast<char>(ArrowUp)), down(2, static_cast<char>(ArrowDown));
-  if (d.bottom != d.last()) screen.putText(down, StatusRow, 3, a.statusAttr);
-  if (d.bottom == d.last() && d.top != d.first()) screen.putText(up, StatusRow, 75, a.statusAttr);
+  if (pagesBelowMarked(d)) screen.putText(down, StatusRow, PagesBelowColumn, a.statusAttr);
+  if (pagesAboveMarked(d)) screen.putText(up, StatusRow, PagesAboveColumn, a.statusAttr);
   if (d.columnOffset > 0) {
     screen.putText(std::string{'^', static_cast<char>(ArrowLeft)}, StatusRow, 0, a.statusAttr);
   }
@@ -202,6 +202,12 @@ void cursorToTop(Viewer& viewer) {
   d.cursorLine = d.top;
   firstLinkOfLine(d, viewer.delimiters());
   showNewLink(viewer);
+}
+
+bool pagesBelowMarked(const Document& document) { return document.bottom != document.last(); }
+
+bool pagesAboveMarked(const Document& document) {
+  return document.bottom == document.last() && document.top != document.first();
 }
 
 bool lineOnPage(std::int32_t line, std::int32_t top, std::int32_t bottom) {

@@ -32,6 +32,12 @@ int columnWindow(int start, int end);
 void firstLinkOnPage(Viewer& viewer);
 void cursorToTop(Viewer& viewer);
 bool lineOnPage(std::int32_t line, std::int32_t top, std::int32_t bottom);
+// Whether the status row shows the arrows that tell of a page below (columns 3 and 4) or, on the
+// last page, of pages above (columns 75 and 76).
+bool pagesBelowMarked(const Document& document);
+bool pagesAboveMarked(const Document& document);
+inline constexpr int PagesBelowColumn = 3;
+inline constexpr int PagesAboveColumn = 75;
 // After the cursor moved to a new link: the highlight moves, or the page is redrawn when the link
 // needs another column window.
 void showNewLink(Viewer& viewer);

@@ -1,5 +1,7 @@
 #include "viewer/picture/hot_spots.h"
 
+#include <algorithm>
+
 #include "platform/terminal/key_codes.h"
 
 namespace viewer::picture {
@@ -21,6 +23,30 @@ bool HotSpots::move(int key) {
   }
   if (next < 0 || next > last || next == current_) return false;
   current_ = next;
+  return true;
+}
+
+int HotSpots::indexAt(const platform::pictures::PixelRect& pixels) const {
+  int best = -1;
+  long long bestArea = 0;
+  for (std::size_t i = 0; i < regions_.size(); ++i) {
+    const PictureRegion& r = regions_[i];
+    const platform::pictures::PixelRect overlap{std::max<int>(r.left, pixels.left), std::max<int>(r.top, pixels.top),
+                                                std::min<int>(r.right, pixels.right),
+                                                std::min<int>(r.bottom, pixels.bottom)};
+    if (overlap.empty()) continue;
+    const long long area = static_cast<long long>(overlap.width()) * overlap.height();
+    if (area > bestArea) {
+      best = static_cast<int>(i);
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+bool HotSpots::select(int index) {
+  if (index < 0 || index >= static_cast<int>(regions_.size())) return false;
+  current_ = index;
   return true;
 }
 

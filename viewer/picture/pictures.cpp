@@ -99,18 +99,30 @@ bool movePictureRegion(Viewer& viewer, PictureLayer& layer, int key) {
   return true;
 }
 
-int pictureGetKey(Viewer& viewer, PictureLayer& layer) {
+platform::InputEvent pictureGetInput(Viewer& viewer, PictureLayer& layer) {
   Keyboard& keyboard = viewer.keyboard();
-  if (layer.capture.kept().empty()) return keyboard.waitKey();
-  while (!keyboard.keyReady() && !keyboard.endRequested()) {
+  if (layer.capture.kept().empty()) return keyboard.waitInput();
+  while (!keyboard.inputReady() && !keyboard.endRequested()) {
     flipHotSpot(viewer, layer);
     keyboard.waitTicks(BlinkTicks);
     flipHotSpot(viewer, layer);
     keyboard.waitTicks(BlinkTicks);
   }
-  const int key = keyboard.getKey();
+  const platform::InputEvent event = keyboard.getInput();
   keyboard.flushKeys();
-  return key;
+  return event;
+}
+
+bool selectRegionAt(Viewer& viewer, PictureLayer& layer, int row, int column) {
+  const pictures::PixelRect pixels = viewer.screen().picturePixelsAt(row, column);
+  if (pixels.empty()) return false;
+  const int index = layer.hotSpots.indexAt(pixels);
+  if (index < 0) return false;
+  if (index != layer.hotSpots.index()) {
+    layer.hotSpots.select(index);
+    captureCurrent(layer);
+  }
+  return true;
 }
 
 }  // namespace viewer::picture
@@ -131,7 +143,10 @@ std::shared_ptr<picture::PictureLayer> installPictures(Hooks& hooks, const platf
   hooks.showPictureAgain = [layer](Viewer& viewer) { picture::showPictureAgain(viewer, *layer); };
   hooks.pictureLink = [layer](Viewer&, LinkParts& parts) { return layer->hotSpots.link(parts); };
   hooks.movePictureRegion = [layer](Viewer& viewer, int key) { return picture::movePictureRegion(viewer, *layer, key); };
-  hooks.pictureGetKey = [layer](Viewer& viewer) { return picture::pictureGetKey(viewer, *layer); };
+  hooks.pictureGetInput = [layer](Viewer& viewer) { return picture::pictureGetInput(viewer, *layer); };
+  hooks.selectPictureRegionAt = [layer](Viewer& viewer, int row, int column) {
+    return picture::selectRegionAt(viewer, *layer, row, column);
+  };
   return layer;
 }
 

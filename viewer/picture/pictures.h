@@ -38,8 +38,12 @@ void leavePictureMode(Viewer& viewer);
 // The picture on screen again after the text screen was used: the one read, with its hot spots.
 void showPictureAgain(Viewer& viewer, const PictureLayer& layer);
 bool movePictureRegion(Viewer& viewer, PictureLayer& layer, int key);
-// The command loop's key while a picture is shown: the current hot spot blinks until a key comes.
-int pictureGetKey(Viewer& viewer, PictureLayer& layer);
+// The command loop's key or mouse event while a picture is shown: the current hot spot blinks
+// until one comes.
+platform::InputEvent pictureGetInput(Viewer& viewer, PictureLayer& layer);
+// A click on the cell at row, column: the hot spot it shows becomes current; false when it shows
+// none.
+bool selectRegionAt(Viewer& viewer, PictureLayer& layer, int row, int column);
 
 }  // namespace viewer::picture
 

@@ -75,7 +75,8 @@ std::string TerminalRecord::modesAfter() const { return dir_.read(".after"); }
 bool TerminalRecord::modesAsBefore() const { return !modesBefore().empty() && modesAfter() == modesBefore(); }
 
 std::string screenState(const e2e::TmuxPane& pane) {
-  return "alternate=" + pane.format("#{alternate_on}") + " cursor=" + pane.format("#{cursor_flag}");
+  return "alternate=" + pane.format("#{alternate_on}") + " cursor=" + pane.format("#{cursor_flag}") +
+         " mouse=" + pane.format("#{mouse_any_flag}") + " sgr=" + pane.format("#{mouse_sgr_flag}");
 }
 
 }  // namespace e2e_signals

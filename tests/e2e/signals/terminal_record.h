@@ -49,8 +49,8 @@ class TerminalRecord {
   const e2e::ScratchDirectory& dir_;
 };
 
-// The alternate screen left and the cursor shown, as tmux sees the pane.
+// The alternate screen left, the cursor shown and the mouse reports off, as tmux sees the pane.
 std::string screenState(const e2e::TmuxPane& pane);
-inline constexpr std::string_view NormalScreenShowingCursor = "alternate=0 cursor=1";
+inline constexpr std::string_view NormalScreenShowingCursor = "alternate=0 cursor=1 mouse=0 sgr=0";
 
 }  // namespace e2e_signals
