@@ -209,7 +209,8 @@ class MonkeyInTerminal : public ::testing::Test {
   // A key it refuses within its wait shows only as input read since it was sent, nothing left
   // unread and the reader asleep, for longer than the rest of an escape sequence is waited for.
   // Or it has left. Stopped by a Ctrl+Z, it must be continued by the shell within the bound too.
-  // Anything else is a hang.
+  // Anything else is a hang. The bound is generous: CI runs the real-terminal tests side by side
+  // on a busy machine, where a shell has been seen to take over 20 s to note an exit.
   void awaitAnswer(TmuxPane& pane, long long readBefore) {
     const std::size_t exitsBefore = exitCount();
     std::optional<std::chrono::steady_clock::time_point> idleSince;
@@ -231,7 +232,7 @@ class MonkeyInTerminal : public ::testing::Test {
           if (!idleSince) idleSince = now;
           return now - *idleSince > 150ms;
         },
-        20s);
+        60s);
     if (!answered) {
       ADD_FAILURE() << "the reader did not answer (state " << processState(readerPid()) << ", " << input_->unread()
                     << " bytes unread)\n" << replayText() << "\n" << pane.capture().dump();
