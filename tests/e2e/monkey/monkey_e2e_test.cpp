@@ -233,7 +233,11 @@ class MonkeyInTerminal : public ::testing::Test {
           return now - *idleSince > 150ms;
         },
         60s);
-    if (!answered) {
+    // Gone, the reader has answered by leaving; the shell notes that in its own time, which on a
+    // loaded machine has taken more than a minute (seed 11, once in three runs).
+    const bool left = answered || (processState(readerPid()) == ' ' &&
+                                   TmuxPane::waitUntil([&] { return exitCount() > exitsBefore; }, 180s));
+    if (!left) {
       ADD_FAILURE() << "the reader did not answer (state " << processState(readerPid()) << ", " << input_->unread()
                     << " bytes unread)\n" << replayText() << "\n" << pane.capture().dump();
       return;
