@@ -3,6 +3,7 @@
 //   bench_glossary [SECONDS]   (time given to each lookup measure, default 1)
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,21 @@ int main(int argc, char** argv) {
     if (index->findKey(word, found) != viewer::Ok) std::abort();
   });
   std::printf("lookups_per_second %.0f (goal: 100000 or more)\n", lookups);
+
+  // The peer: the same words looked up by a binary search of the sorted keys held in memory, each
+  // word copied and upper-cased as the index lookup gets it, the nearest key before taken.
+  std::vector<std::string> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  std::size_t checksum = 0;
+  const double inMemory = rate(seconds, [&] {
+    std::string word = words[next++ % words.size()];
+    for (char& c : word) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    auto at = std::upper_bound(sorted.begin(), sorted.end(), word);
+    if (at != sorted.begin()) --at;
+    checksum += at->size();
+  });
+  if (checksum == 0) std::abort();
+  std::printf("memory_binary_search_per_second %.0f\n", inMemory);
 
   const double documents = rate(seconds, [&] {
     std::string word = words[next++ % words.size()];

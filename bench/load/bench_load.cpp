@@ -1,5 +1,6 @@
 // Loading and searching a large document, timed on one core, with the peak memory after the load.
-//   bench_load generate FILE MEGABYTES   writes a test document (short and long lines, tabs, CR LF)
+//   bench_load generate FILE SIZE        writes a test document (short and long lines, tabs, CR LF)
+//                                        of SIZE megabytes, or kilobytes with a k after it (113k)
 //   bench_load load FILE                 builds its display lines; prints seconds, GB/s, peak RSS
 //   bench_load search FILE PATTERN       loads, then times a search that ignores letter case
 // Each run is its own process, so the peak memory is that of one load.
@@ -29,12 +30,20 @@ long peakResidentKilobytes() {
   return usage.ru_maxrss;
 }
 
-int generate(const char* path, long megabytes) {
+// "200" is 200 MB, "113k" 113 KB (of 1024 bytes); 0 for anything else.
+long sizeInBytes(const std::string& size) {
+  char* end = nullptr;
+  const long number = std::strtol(size.c_str(), &end, 10);
+  if (number <= 0 || end == size.c_str()) return 0;
+  const std::string unit = end;
+  return unit.empty() ? number * 1024 * 1024 : unit == "k" ? number * 1024 : 0;
+}
+
+int generate(const char* path, long target) {
   std::ofstream out(path, std::ios::binary);
   std::mt19937 random(20261220);
   const std::string words[] = {"the", "reader", "shows", "a", "page", "of", "linked", "text",
                                "<CHAPTER2.TXT>", "and", "moves", "between", "links", "quickly"};
-  const long target = megabytes * 1024 * 1024;
   long written = 0;
   std::string line;
   while (written < target) {
@@ -87,9 +96,9 @@ int load(const char* path, const char* pattern) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "generate" && argc == 4) return generate(argv[2], std::atol(argv[3]));
+  if (command == "generate" && argc == 4 && sizeInBytes(argv[3]) > 0) return generate(argv[2], sizeInBytes(argv[3]));
   if (command == "load" && argc == 3) return load(argv[2], nullptr);
   if (command == "search" && argc == 4) return load(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: bench_load generate FILE MEGABYTES | load FILE | search FILE PATTERN\n");
+  std::fprintf(stderr, "usage: bench_load generate FILE SIZE | load FILE | search FILE PATTERN\n");
   return 2;
 }
