@@ -40,8 +40,8 @@ struct BuildResult {
 // What a test may do to a build: fail a step of the write, or change the text after it has been
 // read and before it is looked at again.
 struct BuildSeams {
-  platform::FileFault fault;
-  std::function<void()> afterRead;
+  platform::FileFault fault{};
+  std::function<void()> afterRead{};
 };
 
 // Reads textPath and writes its index to indexPath.

@@ -58,7 +58,6 @@ class GlossarySource {
   bool inEntry_ = false;
   // The current line: whether it starts an entry, its width so far, and its headword.
   bool headwordLine_ = false;
-  bool headwordDone_ = false;
   int width_ = 0;
   std::string headword_;
 };

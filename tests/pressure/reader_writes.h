@@ -8,17 +8,17 @@
 namespace pressure {
 
 struct ReaderWrite {
-  std::string file;  // the file written, in the start directory
-  std::string oldBytes;
-  std::string config;  // CONFIG.ND before the run, "" for none
-  std::string start;   // START.TXT, lines ended by CR LF
-  std::string keys;
+  std::string file{};  // the file written, in the start directory
+  std::string oldBytes{};
+  std::string config{};  // CONFIG.ND before the run, "" for none
+  std::string start{};   // START.TXT, lines ended by CR LF
+  std::string keys{};
   bool leave = false;  // the write happens at start-up or exit: the whole program is run
   bool appends = false;
   // The messages of a failed write and of a file that cannot be opened; "" where a failure is
   // not shown.
-  std::string writeError;
-  std::string openError;
+  std::string writeError{};
+  std::string openError{};
 };
 
 // A page of bytes, so that on a full disk not one more byte fits after it.
