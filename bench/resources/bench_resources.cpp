@@ -16,34 +16,19 @@
 
 #include "platform/system/memory_info.h"
 #include "platform/terminal/memory_terminal.h"
+#include "tests/support/large_files.h"
 #include "viewer/core/command_loop.h"
 #include "viewer/core/startup.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::int64_t Megabyte = 1 << 20;
+using testing_support::Megabyte;
+using testing_support::peakResidentBytes;
+using testing_support::writeRepeated;
+using testing_support::writeSparse;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-std::int64_t peakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
-  }
-  return -1;
-}
-
-void writeRepeated(const std::string& path, const std::string& piece, std::int64_t count) {
-  std::ofstream out(path, std::ios::binary);
-  std::string block;
-  while (block.size() < static_cast<std::size_t>(Megabyte)) block += piece;
-  const std::int64_t perBlock = static_cast<std::int64_t>(block.size() / piece.size());
-  for (std::int64_t left = count; left > 0; left -= perBlock) {
-    out.write(block.data(), static_cast<std::streamsize>(piece.size() * std::min(left, perBlock)));
-  }
-}
 
 struct Case {
   const char* name;
@@ -109,10 +94,7 @@ int main(int argc, char** argv) {
       {"one line of 200 MB", 200 * Megabyte, false,
        [](const std::string& path) { writeRepeated(path, "word ", 40 * Megabyte); }},
       {"sparse file of 4 GB", 4096 * Megabyte, true,
-       [](const std::string& path) {
-         std::ofstream(path).close();
-         std::filesystem::resize_file(path, 4096 * Megabyte);
-       }},
+       [](const std::string& path) { writeSparse(path, 4096 * Megabyte); }},
   };
   std::printf("%-30s %12s %12s %12s %-10s %12s %6s\n", "document", "size", "first page", "slowest key", "(key)",
               "peak memory", "/size");

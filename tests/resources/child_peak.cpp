@@ -1,5 +1,7 @@
 #include "tests/resources/child_peak.h"
 
+#include "tests/support/large_files.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,19 +11,6 @@
 #include <fstream>
 
 namespace testing_support {
-namespace {
-
-std::int64_t peakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
-  }
-  return -1;
-}
-
-}  // namespace
-
 ChildPeak measureInChild(const std::function<bool()>& work, int seconds) {
   ChildPeak result;
   int channel[2];

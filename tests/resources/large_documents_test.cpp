@@ -7,6 +7,7 @@
 
 #include "platform/system/memory_info.h"
 #include "tests/resources/child_peak.h"
+#include "tests/support/large_files.h"
 #include "tests/support/viewer_fixture.h"
 #include "viewer/core/follow_link.h"
 #include "viewer/core/open_document.h"
@@ -17,27 +18,13 @@ namespace {
 
 using testing_support::measureInChild;
 using testing_support::TempDirectory;
+using testing_support::Megabyte;
 using testing_support::ViewerTest;
+using testing_support::writeRepeated;
+using testing_support::writeSparse;
 
-constexpr std::int64_t Megabyte = 1 << 20;
 // Generous: a load of gigabytes on a busy machine is slow, never endless.
 constexpr int ChildSeconds = 300;
-
-// Writes count copies of piece to path.
-void writeRepeated(const std::string& path, const std::string& piece, std::int64_t count) {
-  std::ofstream out(path, std::ios::binary);
-  std::string block;
-  while (block.size() < static_cast<std::size_t>(Megabyte)) block += piece;
-  const std::int64_t perBlock = static_cast<std::int64_t>(block.size() / piece.size());
-  for (std::int64_t left = count; left > 0; left -= perBlock) {
-    out.write(block.data(), static_cast<std::streamsize>(piece.size() * std::min(left, perBlock)));
-  }
-}
-
-void writeSparse(const std::string& path, std::int64_t bytes) {
-  std::ofstream(path, std::ios::binary).close();
-  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(bytes));
-}
 
 MessageId load(Document& document, const std::string& path, const LoadWatch& watch = {}) {
   const auto here = platform::DirectoryHandle::open("/");
