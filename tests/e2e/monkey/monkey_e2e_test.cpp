@@ -2,7 +2,8 @@
 // random keys, bursts and raw bytes, with the window resized and the reader stopped by Ctrl+Z
 // and continued. Every key must be answered; each time the reader leaves (Q Y, at random or at
 // the end) it must exit 0 with the terminal's modes as they were, the alternate screen left and
-// the cursor shown. The seed is printed; PAGEWALK_MONKEY_SEED (or the first argument) replays
+// the cursor shown. Started again in a window smaller than 80 x 25, it must refuse with its
+// message and status 1, the modes as they were. The seed is printed; PAGEWALK_MONKEY_SEED (or the first argument) replays
 // the run, and PAGEWALK_MONKEY_KEYS sets its length.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/harness/scratch_directory.h"
@@ -32,6 +34,8 @@ using namespace std::chrono_literals;
 using e2e::TmuxPane;
 
 constexpr long DefaultKeys = 2000;
+// What the reader says when the window it starts in is too small for its screen.
+constexpr std::string_view UnfitWindow = "the terminal must be at least 80 x 25";
 
 // tmux's names for the keys that the reader knows, and some that it does not.
 constexpr std::array KeyNames{
@@ -119,7 +123,8 @@ class MonkeyInTerminal : public ::testing::Test {
     while (sent_ < budget_ && !HasFailure()) step(pane);
     if (!HasFailure()) leave(pane);
     std::cout << "monkey: " << sent_ << " keys, " << resizes_ << " resizes, " << linesOf(dir_.read(".stops")).size() << " stops by Ctrl+Z, "
-              << checkedExits_ << " exits (restarts " << checkedExits_ - 1 << ")" << std::endl;
+              << checkedExits_ << " exits (restarts " << checkedExits_ - 1 << ", " << refusedStarts_
+              << " of them refused in a small window)" << std::endl;
   }
 
  private:
@@ -130,6 +135,7 @@ class MonkeyInTerminal : public ::testing::Test {
   long sent_ = 0;
   int resizes_ = 0;
   std::size_t checkedExits_ = 0;
+  int refusedStarts_ = 0;
   std::deque<std::string> recent_;
   const PaneInput* input_ = nullptr;
 
@@ -138,8 +144,9 @@ class MonkeyInTerminal : public ::testing::Test {
   // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would.
   e2e::PaneOptions paneOptions() const {
     const std::string line =
-        "stty -g > .before; set -m; while :; do sh -c 'echo $$ > .reader; exec \"$0\"' '" VIEWER_PROGRAM
-        "'; s=$?; while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; echo $s >> .statuses; "
+        "stty -g > .before; set -m; while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM
+        "'; s=$?; while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
+        "echo \"$s $(tr '\\n' ' ' < .error)\" >> .statuses; "
         "stty -g >> .afters; [ -e .done ] && break; done; exec sleep 100000";
     return {.command = {"sh", "-c", line},
             .directory = dir_.path(),
@@ -251,7 +258,12 @@ class MonkeyInTerminal : public ::testing::Test {
     const std::vector<std::string> afters = linesOf(dir_.read(".afters"));
     const std::string before = dir_.read(".before");
     for (; checkedExits_ < statuses.size() && checkedExits_ < afters.size(); ++checkedExits_) {
-      EXPECT_EQ(statuses[checkedExits_], "0") << "exit " << checkedExits_ + 1 << "\n" << replayText();
+      const std::string& status = statuses[checkedExits_];
+      if (status.starts_with("1 ") && status.find(UnfitWindow) != std::string::npos) {
+        ++refusedStarts_;
+      } else {
+        EXPECT_EQ(status, "0 ") << "exit " << checkedExits_ + 1 << "\n" << replayText();
+      }
       EXPECT_EQ(afters[checkedExits_] + "\n", before) << "exit " << checkedExits_ + 1 << "\n" << replayText();
     }
   }
