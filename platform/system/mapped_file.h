@@ -1,0 +1,31 @@
+// A read-only view of a file's bytes mapped into memory, so that many small reads of a file that
+// does not change cost no system call each. The view is of the length the file had when it was
+// opened; the mapping goes with the object.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "platform/system/input_file.h"
+
+namespace platform {
+
+class MappedFile {
+ public:
+  // The whole of file as it was opened; null when it is empty or cannot be mapped, and the caller
+  // then reads it as before.
+  static std::unique_ptr<MappedFile> map(const InputFile& file);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  std::span<const char> bytes() const { return {base_, length_}; }
+
+ private:
+  MappedFile(const char* base, std::size_t length) : base_(base), length_(length) {}
+  const char* base_;
+  std::size_t length_;
+};
+
+}  // namespace platform
