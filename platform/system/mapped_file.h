@@ -1,6 +1,9 @@
 // A read-only view of a file's bytes mapped into memory, so that many small reads of a file that
 // does not change cost no system call each. The view is of the length the file had when it was
-// opened; the mapping goes with the object.
+// opened; the mapping goes with the object. Replacing the file by a rename, as the index builder
+// does, leaves the mapping whole, as it leaves an open file; a file cut short in place by another
+// program while it is mapped makes a read past its new end fault (SIGBUS), which ends the program
+// through the crash handler, the terminal restored.
 #pragma once
 
 #include <cstddef>
