@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/pictures/display_types.h"
 #include "platform/pictures/nearest_colour.h"
@@ -52,17 +53,31 @@ class RunDecoder {
  public:
   RunDecoder(ChunkReader& reader, bool coded) : reader_(reader), coded_(coded) {}
 
-  // The next decoded byte, or -1 when the data ends (a count with no byte after it included).
-  int next() {
-    while (left_ == 0) {
+  // Decodes the next count bytes into out, or past them when out is null: a run is filled at once
+  // rather than byte by byte. Returns how many came, fewer when the data ends (a count with no
+  // byte after it included).
+  int read(std::uint8_t* out, int count) {
+    int done = 0;
+    while (done < count) {
+      if (left_ > 0) {
+        const int n = std::min(left_, count - done);
+        if (out) std::memset(out + done, value_, static_cast<std::size_t>(n));
+        left_ -= n;
+        done += n;
+        continue;
+      }
       const int b = reader_.next();
-      if (b < 0 || !coded_ || (b & 0xC0) != 0xC0) return b;
+      if (b < 0) break;
+      if (!coded_ || (b & 0xC0) != 0xC0) {
+        if (out) out[done] = static_cast<std::uint8_t>(b);
+        ++done;
+        continue;
+      }
       value_ = reader_.next();
-      if (value_ < 0) return -1;
+      if (value_ < 0) break;
       left_ = b & 0x3F;  // a count of zero repeats nothing
     }
-    --left_;
-    return value_;
+    return done;
   }
 
  private:
@@ -117,11 +132,9 @@ void drawLine(const LineShape& shape, const std::uint8_t* line, std::span<std::u
 // data ends first.
 bool readLine(RunDecoder& runs, const LineShape& shape, std::uint8_t* line) {
   for (int p = 0; p < shape.planes; ++p) {
-    for (int i = 0; i < shape.bytesPerLine; ++i) {
-      const int b = runs.next();
-      if (b < 0) return false;
-      if (i < shape.kept) line[p * shape.kept + i] = static_cast<std::uint8_t>(b);
-    }
+    if (runs.read(line + p * shape.kept, shape.kept) < shape.kept) return false;
+    const int skipped = shape.bytesPerLine - shape.kept;
+    if (runs.read(nullptr, skipped) < skipped) return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/terminal/utf8.h"
 
@@ -54,6 +55,53 @@ ChafaCanvasMode canvasMode(CellColours colours) {
     case CellColours::TrueColour: break;
   }
   return CHAFA_CANVAS_MODE_TRUECOLOR;
+}
+
+ChafaCanvas* newCellCanvas(CellColours colours, ChafaSymbolMap* symbols, const TerminalGeometry& geometry,
+                           int columns, int rows) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+  chafa_canvas_config_set_canvas_mode(config, canvasMode(colours));
+  chafa_canvas_config_set_geometry(config, columns, rows);
+  chafa_canvas_config_set_cell_geometry(config, geometry.cellWidth, geometry.cellHeight);
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_config_unref(config);
+  return canvas;
+}
+
+PictureCell cellAt(ChafaCanvas* canvas, int column, int row) {
+  PictureCell cell;
+  cell.symbol = chafa_canvas_get_char_at(canvas, column, row);
+  if (cell.symbol < 0x20 || cell.symbol == 0x7F) cell.symbol = U' ';
+  gint foreground = 0;
+  gint background = 0;
+  chafa_canvas_get_raw_colors_at(canvas, column, row, &foreground, &background);
+  cell.foreground = static_cast<std::uint32_t>(std::max(foreground, 0)) & 0xFFFFFF;
+  cell.background = static_cast<std::uint32_t>(std::max(background, 0)) & 0xFFFFFF;
+  return cell;
+}
+
+// A cell beside the picture, as chafa makes black pixels: a blank on black, black being index 16
+// of the 256 colours (chafa leaves 0 to 15 to the terminal's own, changeable colours) and 0 of 8
+// or 16.
+PictureCell bandCell(CellColours colours) {
+  PictureCell cell;
+  cell.background = colours == CellColours::Indexed256 ? 16 : 0;
+  return cell;
+}
+
+// The threads chafa may use for one picture. It offers one a processor, but a picture is a few
+// dozen rows of cells or bands of pixels, and waking many threads costs more than they save:
+// measured on a busy machine, cells came fastest with two to six threads, and sixel and kitty images
+// (colour reduction and encoding, or plain pixels in base64) with one. Chafa keeps the count for
+// the whole process, so it is set before each picture is drawn.
+void useThreadsFor(PictureForm form) {
+  const int wanted = form == PictureForm::Cells ? 4 : 1;
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  chafa_set_n_threads(std::clamp(processors, 1, wanted));
 }
 
 }  // namespace
@@ -118,6 +166,7 @@ std::string PictureRenderer::show(const pictures::Framebuffer& framebuffer, cons
   pixels_.assign(static_cast<std::size_t>(geometry_.pixelWidth()) * geometry_.pixelHeight() * 3, 0);
   const CellRect all{0, 0, geometry_.columns - 1, geometry_.rows - 1};
   compose(framebuffer, all);
+  pictureCells_ = layout_->cellsCovering(framebuffer.bounds());
   if (form_ == PictureForm::Cells) {
     if (chafa_->cellCanvas) chafa_canvas_unref(chafa_->cellCanvas);
     chafa_->cellCanvas = nullptr;
@@ -185,6 +234,7 @@ std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
   const int stride = geometry_.pixelWidth() * 3;
   const std::uint8_t* first = pixels_.data() + static_cast<std::size_t>(cells.top) * geometry_.cellHeight * stride +
                               static_cast<std::size_t>(cells.left) * geometry_.cellWidth * 3;
+  useThreadsFor(form_);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, first, cells.width() * geometry_.cellWidth,
                                cells.height() * geometry_.cellHeight, stride);
   GString* printed = chafa_canvas_print(canvas, chafa_->termInfo);
@@ -198,42 +248,42 @@ std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
   return moveTo(cells.top, cells.left) + image;
 }
 
-// Chafa renders the canvas whole, and its choice for a cell can shift with the rest of the
-// picture; only the cells over the changed pixels are taken, so the others stay as they were sent.
+// Chafa's canvas covers only the cells that show the picture: the bands beside it are black
+// whatever it holds, and each of their cells would cost a symbol search all the same. With no
+// preprocessing and no dithering a cell's choice rests on its own pixels alone, so a cell of the
+// picture comes out as it would in a canvas of the whole terminal. Only the cells over the changed
+// pixels are taken, so the others stay as they were sent.
 void PictureRenderer::renderCells(const CellRect& region) {
-  if (!chafa_->cellCanvas) {
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_canvas_mode(config, canvasMode(colours_));
-    chafa_canvas_config_set_geometry(config, geometry_.columns, geometry_.rows);
-    chafa_canvas_config_set_cell_geometry(config, geometry_.cellWidth, geometry_.cellHeight);
-    chafa_canvas_config_set_symbol_map(config, chafa_->symbols);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_->cellCanvas = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
-  }
-  chafa_canvas_draw_all_pixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, pixels_.data(), geometry_.pixelWidth(),
-                               geometry_.pixelHeight(), geometry_.pixelWidth() * 3);
   const std::size_t count = static_cast<std::size_t>(geometry_.columns) * geometry_.rows;
   const bool first = cells_.size() != count;
-  if (first) cells_.assign(count, PictureCell{});
+  if (first) cells_.assign(count, bandCell(colours_));
   changed_.clear();
+  if (!pictureCells_.empty()) {
+    if (!chafa_->cellCanvas) {
+      chafa_->cellCanvas = newCellCanvas(colours_, chafa_->symbols, geometry_, pictureCells_.width(), pictureCells_.height());
+    }
+    const std::size_t stride = static_cast<std::size_t>(geometry_.pixelWidth()) * 3;
+    const std::uint8_t* corner = pixels_.data() + static_cast<std::size_t>(pictureCells_.top) * geometry_.cellHeight * stride +
+                                 static_cast<std::size_t>(pictureCells_.left) * geometry_.cellWidth * 3;
+    useThreadsFor(form_);
+    chafa_canvas_draw_all_pixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, corner, pictureCells_.width() * geometry_.cellWidth,
+                                 pictureCells_.height() * geometry_.cellHeight, static_cast<gint>(stride));
+    for (int row = std::max(region.top, pictureCells_.top); row <= std::min(region.bottom, pictureCells_.bottom); ++row) {
+      for (int column = std::max(region.left, pictureCells_.left); column <= std::min(region.right, pictureCells_.right);
+           ++column) {
+        const PictureCell cell = cellAt(chafa_->cellCanvas, column - pictureCells_.left, row - pictureCells_.top);
+        PictureCell& kept = cells_[static_cast<std::size_t>(row) * geometry_.columns + column];
+        if (kept == cell) continue;
+        kept = cell;
+        if (!first) changed_.push_back({row, column, cell});
+      }
+    }
+  }
+  if (!first) return;
+  // A first show sends every cell, the bands beside the picture too.
   for (int row = region.top; row <= region.bottom; ++row) {
     for (int column = region.left; column <= region.right; ++column) {
-      PictureCell cell;
-      cell.symbol = chafa_canvas_get_char_at(chafa_->cellCanvas, column, row);
-      if (cell.symbol < 0x20 || cell.symbol == 0x7F) cell.symbol = U' ';
-      gint foreground = 0;
-      gint background = 0;
-      chafa_canvas_get_raw_colors_at(chafa_->cellCanvas, column, row, &foreground, &background);
-      cell.foreground = static_cast<std::uint32_t>(std::max(foreground, 0)) & 0xFFFFFF;
-      cell.background = static_cast<std::uint32_t>(std::max(background, 0)) & 0xFFFFFF;
-      PictureCell& kept = cells_[static_cast<std::size_t>(row) * geometry_.columns + column];
-      if (first || kept != cell) {
-        kept = cell;
-        changed_.push_back({row, column, cell});
-      }
+      changed_.push_back({row, column, cells_[static_cast<std::size_t>(row) * geometry_.columns + column]});
     }
   }
 }

@@ -77,6 +77,7 @@ class PictureRenderer {
   std::unique_ptr<Chafa> chafa_;
   TerminalGeometry geometry_;
   std::unique_ptr<PictureLayout> layout_;
+  CellRect pictureCells_;  // the cells that show the picture last shown
   std::vector<std::uint8_t> pixels_;  // the terminal's pixels, RGB, row by row
   std::vector<PictureCell> cells_;
   std::vector<ChangedCell> changed_;

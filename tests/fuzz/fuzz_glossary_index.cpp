@@ -1,5 +1,6 @@
 // Any bytes as GLOSSARY.IDX: the load, lookups, pages and runs never crash, never hold more than
-// the file allows, and fail only with the reader's messages.
+// the file allows, and fail only with the reader's messages; a mapped index file loads and lands
+// exactly as one read into the page buffer.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = "APPLE  a fruit\r\n  more\r\n\r\nBANANA\r\nCHERRY\r\n";
   std::string problem;
   auto index = GlossaryIndex::read(std::make_unique<MemoryFile>(bytes), std::make_unique<MemoryFile>(text), problem);
+  std::string mappedProblem;
+  auto mapped = GlossaryIndex::read(std::make_unique<MemoryFile>(bytes, MemoryFile::Offer::Mapped),
+                                    std::make_unique<MemoryFile>(text), mappedProblem);
+  require(mappedProblem == problem && mapped.has_value() == index.has_value());
+  if (index) {
+    for (const char* word : {"", "A", "APPLE", "m", "ZZZZZZZZ", "\xff\xff"}) {
+      std::string a = word;
+      std::string b = word;
+      FoundKey x;
+      FoundKey y;
+      require(index->findKey(a, x) == mapped->findKey(b, y) && a == b && x.recordNumber == y.recordNumber &&
+              x.textOffset == y.textOffset && index->pageNumber() == mapped->pageNumber());
+    }
+  }
   if (!index) {
     require(knownLoadProblem(problem));
     return 0;

@@ -291,6 +291,20 @@ TEST(CellOutput, CellsInTheTerminalsPaletteCarryItsIndices) {
   EXPECT_TRUE(blue.background == 21 || blue.foreground == 21) << blue.background << " " << blue.foreground;
 }
 
+TEST(CellOutput, TheBandsBesideThePictureAreWhatChafaMakesOfBlack) {
+  // A black picture: the cells beside it and the cells of it must look alike in every palette.
+  Framebuffer framebuffer(320, 200, 2);
+  for (const CellColours colours :
+       {CellColours::Indexed8, CellColours::Indexed16, CellColours::Indexed256, CellColours::TrueColour}) {
+    PictureRenderer renderer(PictureForm::Cells, colours, true);
+    renderer.show(framebuffer, Terminal80x25);
+    const PictureCell& band = renderer.cells()[12 * 80 + 1];
+    const PictureCell& picture = renderer.cells()[12 * 80 + 40];
+    EXPECT_EQ(band.symbol, U' ') << static_cast<int>(colours);
+    EXPECT_EQ(shownColour(picture), band.background) << static_cast<int>(colours);
+  }
+}
+
 TEST(CellOutput, AnUpdateChangesOnlyTheCellsOverTheRectangle) {
   Framebuffer framebuffer = quarters();
   PictureRenderer renderer(PictureForm::Cells, CellColours::Indexed256, true);

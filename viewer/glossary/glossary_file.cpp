@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/system/input_file.h"
+#include "platform/system/mapped_file.h"
 #include "viewer/core/open_document.h"
 
 namespace viewer::glossary {
@@ -16,9 +17,14 @@ class HostFile : public GlossaryFile {
   std::ptrdiff_t readAt(std::span<char> buffer, std::int64_t offset) override {
     return file_.readAt(buffer, offset);
   }
+  std::span<const char> mapped() override {
+    if (!mapping_) mapping_ = platform::MappedFile::map(file_);
+    return mapping_ ? mapping_->bytes() : std::span<const char>{};
+  }
 
  private:
   platform::InputFile file_;
+  std::unique_ptr<platform::MappedFile> mapping_;
 };
 
 }  // namespace

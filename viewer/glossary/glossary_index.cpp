@@ -49,20 +49,34 @@ std::size_t recordsHeld(const GlossaryFile& file, std::int64_t offset, std::size
   return std::min(limit, static_cast<std::size_t>(room / static_cast<std::int64_t>(RecordBytes)));
 }
 
-// A binary search of count sorted keys: the position of the key equal to word, or -1 and the
-// last position whose key sorts below word (-1 when word sorts before them all).
+// The order of word and the key of a record, as unsigned bytes with a prefix first, found in one
+// pass that stops at the first difference instead of measuring the key first. word holds no NUL,
+// so where the key ends before word does, the key's NUL is the difference, and sorts first.
+int compareWithKey(std::string_view word, const char* record) {
+  const std::size_t common = std::min(word.size(), KeyField);
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto a = static_cast<unsigned char>(word[i]);
+    const auto b = static_cast<unsigned char>(record[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (word.size() >= KeyField) return word.size() > KeyField ? 1 : 0;
+  return record[word.size()] == '\0' ? 0 : -1;
+}
+
+// A binary search of count sorted records: the position of the one whose key equals word, or -1
+// and the last position whose key sorts below word (-1 when word sorts before them all).
 struct Search {
   int equal = -1;
   int below = -1;
 };
 
-template <class KeyAt>
-Search searchKeys(std::string_view word, int count, KeyAt keyAt) {
+template <class RecordAt>
+Search searchKeys(std::string_view word, int count, RecordAt recordAt) {
   int lo = 0;
   int hi = count - 1;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    const int order = word.compare(keyAt(mid));
+    const int order = compareWithKey(word, recordAt(mid));
     if (order == 0) return {mid, -1};
     if (order > 0) {
       lo = mid + 1;
@@ -98,10 +112,11 @@ std::optional<GlossaryIndex> GlossaryIndex::read(std::unique_ptr<GlossaryFile> i
   }
 
   g.recordsStart_ = static_cast<std::int64_t>(recordsStart(g.pageCount_));
+  g.mapped_ = file.mapped();
   try {
     // A table larger than the file could fill is never needed: a short file fails its read.
     g.directory_.assign(recordsHeld(file, DirectoryOffset, g.pageCount_) * RecordBytes, '\0');
-    g.pageBuffer_.assign(recordsHeld(file, g.recordsStart_, g.pageSize_) * RecordBytes, '\0');
+    if (g.mapped_.empty()) g.pageBuffer_.assign(recordsHeld(file, g.recordsStart_, g.pageSize_) * RecordBytes, '\0');
   } catch (const std::bad_alloc&) {
     problem = std::string(IndexName) + " " + messageText(NotEnoughMemory);
     return std::nullopt;
@@ -116,11 +131,21 @@ std::optional<GlossaryIndex> GlossaryIndex::read(std::unique_ptr<GlossaryFile> i
 }
 
 int GlossaryIndex::readRecords(std::int64_t offset, int count) {
+  if (!mapped_.empty()) return mappedRecords(offset, count);
+  page_ = pageBuffer_.data();
   const std::size_t wanted = std::min(static_cast<std::size_t>(std::max(count, 0)),
                                       pageBuffer_.size() / RecordBytes);
   if (wanted == 0) return 0;
   const std::ptrdiff_t got = indexFile_->readAt({pageBuffer_.data(), wanted * RecordBytes}, offset);
   return got < 0 ? 0 : static_cast<int>(static_cast<std::size_t>(got) / RecordBytes);
+}
+
+// The records a read at offset would deliver: as many whole ones as the file holds from there.
+int GlossaryIndex::mappedRecords(std::int64_t offset, int count) {
+  const auto size = static_cast<std::int64_t>(mapped_.size());
+  if (offset < 0 || offset >= size || count <= 0) return 0;
+  page_ = mapped_.data() + offset;
+  return static_cast<int>(std::min<std::int64_t>(count, (size - offset) / static_cast<std::int64_t>(RecordBytes)));
 }
 
 MessageId GlossaryIndex::loadPage(int k) {
@@ -150,13 +175,13 @@ MessageId GlossaryIndex::findKey(std::string& word, FoundKey& found) {
   // Keys and looked-up words compare with only a to z turned into A to Z.
   platform::makeAsciiUpper(word);
 
-  const Search inDirectory = searchKeys(word, pageCount_, [this](int i) { return directoryKey(i); });
+  const Search inDirectory = searchKeys(word, pageCount_, [this](int i) { return directoryRecord(i); });
   const int exactPage = inDirectory.equal;
   const int page = exactPage >= 0 ? exactPage : std::max(inDirectory.below, 0);
   if (const MessageId id = loadPage(page); id != Ok) return id;
   if (pageLength_ == 0) return ClutteredIndex;
 
-  const Search inPage = searchKeys(word, pageLength_, [this](int i) { return key(i); });
+  const Search inPage = searchKeys(word, pageLength_, [this](int i) { return record(i); });
   int position = inPage.equal;
   if (position < 0) {
     // The first key of a page must be in that page.
@@ -168,7 +193,7 @@ MessageId GlossaryIndex::findKey(std::string& word, FoundKey& found) {
   found.indexInPage = position;
   found.recordNumber = page * pageSize_ + position;
   found.textOffset = textOffset(position);
-  word = std::string(key(position));
+  word.assign(key(position));
   return Ok;
 }
 

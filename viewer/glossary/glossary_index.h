@@ -1,11 +1,14 @@
 // The loaded glossary: its two open files, the page directory and one page buffer. The index is
 // never read whole: a lookup is a binary search of the directory in memory, at most one page read
-// and the offset of the entry in the text file.
+// and the offset of the entry in the text file. Where the index file can be mapped, a page is
+// read by pointing into the mapping instead of copying it into the buffer: a lookup then makes no
+// system call, and gives what reading the file as it was opened gives.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,14 +64,12 @@ class GlossaryIndex {
 
  private:
   GlossaryIndex() = default;
-  const char* record(int position) const {
-    return pageBuffer_.data() + static_cast<std::size_t>(position) * RecordBytes;
-  }
-  std::string_view directoryKey(int page) const {
-    return recordKey(directory_.data() + static_cast<std::size_t>(page) * RecordBytes);
-  }
-  // Reads up to count records at offset into the page buffer; returns how many whole ones came.
+  const char* record(int position) const { return page_ + static_cast<std::size_t>(position) * RecordBytes; }
+  const char* directoryRecord(int page) const { return directory_.data() + static_cast<std::size_t>(page) * RecordBytes; }
+  // Reads up to count records at offset into the page buffer, or points at them in the mapping;
+  // returns how many whole ones came.
   int readRecords(std::int64_t offset, int count);
+  int mappedRecords(std::int64_t offset, int count);
 
   std::unique_ptr<GlossaryFile> indexFile_;
   std::unique_ptr<GlossaryFile> textFile_;
@@ -78,6 +79,10 @@ class GlossaryIndex {
   std::int64_t recordsStart_ = 0;
   std::vector<char> directory_;
   std::vector<char> pageBuffer_;
+  // The whole index file when it is mapped, else empty.
+  std::span<const char> mapped_;
+  // The records of the page held: in the page buffer, or in the mapping.
+  const char* page_ = nullptr;
   int pageLength_ = 0;
   int pageNumber_ = -1;
 };
