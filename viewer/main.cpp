@@ -6,6 +6,8 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "platform/pictures/graphics_config.h"
 #include "platform/system/directory.h"
@@ -36,6 +38,9 @@ int runOnTerminal(const viewer::ProgramOptions& options, const platform::picture
   curses.trueColour = platform::colourTermIsTrueColour(std::getenv("COLORTERM"));
 
   int status = 0;
+  // A failure that no part of the reader can carry on from (the picture library unusable when the
+  // first picture is drawn) is told once the terminal is given back, where it stays readable.
+  std::string failure;
   {
     std::unique_ptr<platform::CursesTerminal> terminal;
     try {
@@ -47,7 +52,15 @@ int runOnTerminal(const viewer::ProgramOptions& options, const platform::picture
     viewer::Viewer reader(*terminal);
     reader.startVideoMode = curses.videoMode;
     viewer::installFeatures(reader, graphics);
-    status = viewer::runViewer(reader, options.document, platform::currentDirectory());
+    try {
+      status = viewer::runViewer(reader, options.document, platform::currentDirectory());
+    } catch (const std::runtime_error& error) {
+      failure = error.what();
+    }
+  }
+  if (!failure.empty()) {
+    std::cerr << "viewer: " << platform::escapedText(failure) << "\n";
+    return 1;
   }
   if (status < 0) {
     platform::reraiseEndSignal();

@@ -1,10 +1,9 @@
 #include "platform/terminal/picture_output.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/terminal/chafa_library.h"
 #include "platform/terminal/utf8.h"
 
 namespace platform {
@@ -27,8 +26,8 @@ std::string rgbParameters(std::uint32_t colour) {
 // Chafa chooses its sequences by a terminal entry; ours are fixed, whatever TERM says. The kitty
 // image keeps the cursor where it is (C=1), so an image on the last row does not scroll, and asks
 // for no reply (q=2), so no answer reaches the keyboard.
-ChafaTermInfo* pictureTermInfo() {
-  ChafaTermInfo* info = chafa_term_info_new();
+ChafaTermInfo* pictureTermInfo(const ChafaLibrary& chafa) {
+  ChafaTermInfo* info = chafa.termInfoNew();
   const std::pair<ChafaTermSeq, const char*> sequences[] = {
       {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
       {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
@@ -38,8 +37,8 @@ ChafaTermInfo* pictureTermInfo() {
       {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
   };
   for (const auto& [sequence, text] : sequences) {
-    if (!chafa_term_info_set_seq(info, sequence, text, nullptr)) {
-      chafa_term_info_unref(info);
+    if (!chafa.termInfoSetSeq(info, sequence, text, nullptr)) {
+      chafa.termInfoUnref(info);
       throw std::runtime_error("libchafa refused a picture sequence");
     }
   }
@@ -59,13 +58,14 @@ ChafaCanvasMode canvasMode(CellColours colours) {
 }  // namespace
 
 struct PictureRenderer::Chafa {
+  ChafaLibrary library = openChafaLibrary();
   ChafaTermInfo* termInfo = nullptr;
   ChafaSymbolMap* symbols = nullptr;
   ChafaCanvas* cellCanvas = nullptr;  // the cells form keeps its canvas while the geometry holds
   ~Chafa() {
-    if (cellCanvas) chafa_canvas_unref(cellCanvas);
-    if (symbols) chafa_symbol_map_unref(symbols);
-    if (termInfo) chafa_term_info_unref(termInfo);
+    if (cellCanvas) library.canvasUnref(cellCanvas);
+    if (symbols) library.symbolMapUnref(symbols);
+    if (termInfo) library.termInfoUnref(termInfo);
   }
 };
 
@@ -80,11 +80,12 @@ PictureRenderer::PictureRenderer(PictureForm form, CellColours colours, bool uni
       colours_(colours),
       unicode_(unicode),
       chafa_(std::make_unique<Chafa>()) {
-  chafa_->termInfo = pictureTermInfo();
-  chafa_->symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(chafa_->symbols,
-                               unicode_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
-                                        : CHAFA_SYMBOL_TAG_ASCII);
+  const ChafaLibrary& chafa = chafa_->library;
+  chafa_->termInfo = pictureTermInfo(chafa);
+  chafa_->symbols = chafa.symbolMapNew();
+  chafa.symbolMapAddByTags(chafa_->symbols,
+                           unicode_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
+                                    : CHAFA_SYMBOL_TAG_ASCII);
 }
 
 PictureRenderer::~PictureRenderer() = default;
@@ -119,7 +120,7 @@ std::string PictureRenderer::show(const pictures::Framebuffer& framebuffer, cons
   const CellRect all{0, 0, geometry_.columns - 1, geometry_.rows - 1};
   compose(framebuffer, all);
   if (form_ == PictureForm::Cells) {
-    if (chafa_->cellCanvas) chafa_canvas_unref(chafa_->cellCanvas);
+    if (chafa_->cellCanvas) chafa_->library.canvasUnref(chafa_->cellCanvas);
     chafa_->cellCanvas = nullptr;
     cells_.clear();
     renderCells(all);
@@ -172,25 +173,25 @@ CellRect PictureRenderer::wholeSixelBands(CellRect cells) const {
 
 std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
   if (form_ == PictureForm::Sixel) cells = wholeSixelBands(cells);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, form_ == PictureForm::Kitty ? CHAFA_PIXEL_MODE_KITTY
-                                                                          : CHAFA_PIXEL_MODE_SIXELS);
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_geometry(config, cells.width(), cells.height());
-  chafa_canvas_config_set_cell_geometry(config, geometry_.cellWidth, geometry_.cellHeight);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
+  const ChafaLibrary& chafa = chafa_->library;
+  ChafaCanvasConfig* config = chafa.configNew();
+  chafa.configSetPixelMode(config, form_ == PictureForm::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+  chafa.configSetCanvasMode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa.configSetGeometry(config, cells.width(), cells.height());
+  chafa.configSetCellGeometry(config, geometry_.cellWidth, geometry_.cellHeight);
+  chafa.configSetDitherMode(config, CHAFA_DITHER_MODE_NONE);
+  chafa.configSetPreprocessingEnabled(config, FALSE);
+  ChafaCanvas* canvas = chafa.canvasNew(config);
+  chafa.configUnref(config);
   const int stride = geometry_.pixelWidth() * 3;
   const std::uint8_t* first = pixels_.data() + static_cast<std::size_t>(cells.top) * geometry_.cellHeight * stride +
                               static_cast<std::size_t>(cells.left) * geometry_.cellWidth * 3;
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, first, cells.width() * geometry_.cellWidth,
-                               cells.height() * geometry_.cellHeight, stride);
-  GString* printed = chafa_canvas_print(canvas, chafa_->termInfo);
+  chafa.canvasDrawAllPixels(canvas, CHAFA_PIXEL_RGB8, first, cells.width() * geometry_.cellWidth,
+                            cells.height() * geometry_.cellHeight, stride);
+  GString* printed = chafa.canvasPrint(canvas, chafa_->termInfo);
   std::string image(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
+  chafa.stringFree(printed, TRUE);
+  chafa.canvasUnref(canvas);
   if (form_ == PictureForm::Kitty) {
     constexpr std::string_view Begin = "\x1b_Ga=T,";
     if (image.starts_with(Begin)) image.insert(Begin.size(), "i=" + std::to_string(imageId) + ",");
@@ -201,20 +202,21 @@ std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
 // Chafa renders the canvas whole, and its choice for a cell can shift with the rest of the
 // picture; only the cells over the changed pixels are taken, so the others stay as they were sent.
 void PictureRenderer::renderCells(const CellRect& region) {
+  const ChafaLibrary& chafa = chafa_->library;
   if (!chafa_->cellCanvas) {
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_canvas_mode(config, canvasMode(colours_));
-    chafa_canvas_config_set_geometry(config, geometry_.columns, geometry_.rows);
-    chafa_canvas_config_set_cell_geometry(config, geometry_.cellWidth, geometry_.cellHeight);
-    chafa_canvas_config_set_symbol_map(config, chafa_->symbols);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_->cellCanvas = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
+    ChafaCanvasConfig* config = chafa.configNew();
+    chafa.configSetPixelMode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa.configSetCanvasMode(config, canvasMode(colours_));
+    chafa.configSetGeometry(config, geometry_.columns, geometry_.rows);
+    chafa.configSetCellGeometry(config, geometry_.cellWidth, geometry_.cellHeight);
+    chafa.configSetSymbolMap(config, chafa_->symbols);
+    chafa.configSetDitherMode(config, CHAFA_DITHER_MODE_NONE);
+    chafa.configSetPreprocessingEnabled(config, FALSE);
+    chafa_->cellCanvas = chafa.canvasNew(config);
+    chafa.configUnref(config);
   }
-  chafa_canvas_draw_all_pixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, pixels_.data(), geometry_.pixelWidth(),
-                               geometry_.pixelHeight(), geometry_.pixelWidth() * 3);
+  chafa.canvasDrawAllPixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, pixels_.data(), geometry_.pixelWidth(),
+                            geometry_.pixelHeight(), geometry_.pixelWidth() * 3);
   const std::size_t count = static_cast<std::size_t>(geometry_.columns) * geometry_.rows;
   const bool first = cells_.size() != count;
   if (first) cells_.assign(count, PictureCell{});
@@ -222,11 +224,11 @@ void PictureRenderer::renderCells(const CellRect& region) {
   for (int row = region.top; row <= region.bottom; ++row) {
     for (int column = region.left; column <= region.right; ++column) {
       PictureCell cell;
-      cell.symbol = chafa_canvas_get_char_at(chafa_->cellCanvas, column, row);
+      cell.symbol = chafa.canvasGetCharAt(chafa_->cellCanvas, column, row);
       if (cell.symbol < 0x20 || cell.symbol == 0x7F) cell.symbol = U' ';
       gint foreground = 0;
       gint background = 0;
-      chafa_canvas_get_raw_colors_at(chafa_->cellCanvas, column, row, &foreground, &background);
+      chafa.canvasGetRawColorsAt(chafa_->cellCanvas, column, row, &foreground, &background);
       cell.foreground = static_cast<std::uint32_t>(std::max(foreground, 0)) & 0xFFFFFF;
       cell.background = static_cast<std::uint32_t>(std::max(background, 0)) & 0xFFFFFF;
       PictureCell& kept = cells_[static_cast<std::size_t>(row) * geometry_.columns + column];
