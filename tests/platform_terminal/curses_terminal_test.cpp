@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -297,6 +298,27 @@ TEST_F(PtyTerminal, WaitTicksWaitsOnTheClock) {
   const auto begin = std::chrono::steady_clock::now();
   terminal_->waitTicks(5);
   EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(274));
+}
+
+// Every update leaves the terminal in curses' own grey on black, so text in 07h, the commonest
+// attribute, goes out with no colour change; a highlight pays for its own colours only.
+TEST_F(PtyTerminal, GreyOnBlackTextNeedsNoColourChange) {
+  start("tmux-256color");
+  ScreenImage image = filled(' ', 0x07);
+  terminal_->refreshRows(image, 0, ScreenRows);
+  sent();
+  for (int column = 10; column < 20; ++column) image.character(0, column) = 'x';
+  terminal_->refreshRows(image, 0, 1);
+  const std::string plain = sent();
+  EXPECT_NE(plain.find("xxxxxxxxxx"), std::string::npos) << plain;
+  EXPECT_TRUE(sgrParameters(plain).empty()) << plain;
+
+  for (int column = 10; column < 20; ++column) image.attribute(0, column) = 0x70;
+  terminal_->refreshRows(image, 0, 1);
+  const std::string highlighted = sent();
+  const std::vector<int> colours = sgrParameters(highlighted);
+  EXPECT_NE(std::find(colours.begin(), colours.end(), 30), colours.end()) << highlighted;
+  EXPECT_NE(std::find(colours.begin(), colours.end(), 47), colours.end()) << highlighted;
 }
 
 TEST_F(PtyTerminal, MonochromeSendsNoColours) {
