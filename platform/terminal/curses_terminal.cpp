@@ -135,6 +135,13 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   set_escdelay(EscapeDelayMs);
+  // Until its screen has once come back from endwin, ncurses sends its output at every cursor
+  // move, so an update reached the terminal as one write for each row it touched. Leaving once
+  // before anything is drawn and coming straight back makes an update one write. Done before the
+  // colours start, so that coming back does not reset the terminal's palette.
+  def_prog_mode();
+  endwin();
+  doupdate();
 
   rules_.blink = options.blink;
   rules_.monochrome = true;
