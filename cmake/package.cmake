@@ -29,6 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PAGEWALK_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The reader opens libchafa only when it shows a picture, so dpkg-shlibdeps does not see it.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PACKAGED_CHAFA REQUIRED chafa)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchafa0 (>= ${PACKAGED_CHAFA_VERSION})")
 # Pictures for a document set of one's own are made with netpbm or ImageMagick; printing goes to lpr.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "netpbm | imagemagick, cups-bsd | lpr")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

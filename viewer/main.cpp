@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/pictures/graphics_config.h"
 #include "platform/system/directory.h"
@@ -20,6 +22,10 @@
 #include "viewer/userfiles/settings_file.h"
 
 namespace {
+
+// The standard streams are written with stdio: the reader needs no iostreams, whose set-up at
+// every start costs more than anything these few lines do.
+void tell(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 int runOnTerminal(const viewer::ProgramOptions& options, const platform::pictures::GraphicsSetup& graphics) {
   platform::VideoMode mode = platform::checkVideoMode();
@@ -36,18 +42,29 @@ int runOnTerminal(const viewer::ProgramOptions& options, const platform::picture
   curses.trueColour = platform::colourTermIsTrueColour(std::getenv("COLORTERM"));
 
   int status = 0;
+  // A failure that no part of the reader can carry on from (the picture library unusable when the
+  // first picture is drawn) is told once the terminal is given back, where it stays readable.
+  std::string failure;
   {
     std::unique_ptr<platform::CursesTerminal> terminal;
     try {
       terminal = std::make_unique<platform::CursesTerminal>(curses);
     } catch (const std::exception& failure) {
-      std::cerr << "viewer: " << platform::escapedText(failure.what()) << "\n";
+      tell(stderr, "viewer: " + platform::escapedText(failure.what()) + "\n");
       return 1;
     }
     viewer::Viewer reader(*terminal);
     reader.startVideoMode = curses.videoMode;
     viewer::installFeatures(reader, graphics);
-    status = viewer::runViewer(reader, options.document, platform::currentDirectory());
+    try {
+      status = viewer::runViewer(reader, options.document, platform::currentDirectory());
+    } catch (const std::runtime_error& error) {
+      failure = error.what();
+    }
+  }
+  if (!failure.empty()) {
+    tell(stderr, "viewer: " + platform::escapedText(failure) + "\n");
+    return 1;
   }
   if (status < 0) {
     platform::reraiseEndSignal();
@@ -61,7 +78,7 @@ int runOnTerminal(const viewer::ProgramOptions& options, const platform::picture
 int runDump(const viewer::ProgramOptions& options) {
   const auto here = platform::DirectoryHandle::open(".");
   if (!here) {
-    std::cerr << "viewer: the current directory cannot be read\n";
+    tell(stderr, "viewer: the current directory cannot be read\n");
     return 1;
   }
   viewer::DumpOptions dump;
@@ -71,11 +88,11 @@ int runDump(const viewer::ProgramOptions& options) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   });
   if (id != viewer::Ok) {
-    std::cerr << "viewer: " << platform::escapedText(options.document) << ": " << viewer::messageText(id) << "\n";
+    tell(stderr, "viewer: " + platform::escapedText(options.document) + ": " + std::string(viewer::messageText(id)) + "\n");
     return 1;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << "viewer: cannot write the dump\n";
+    tell(stderr, "viewer: cannot write the dump\n");
     return 1;
   }
   return 0;
@@ -88,15 +105,15 @@ int main(int argc, char** argv) {
   const viewer::ParsedOptions parsed =
       viewer::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
-    std::cerr << "viewer: " << platform::escapedText(parsed.error) << "\nTry 'viewer --help' for more information.\n";
+    tell(stderr, "viewer: " + platform::escapedText(parsed.error) + "\nTry 'viewer --help' for more information.\n");
     return 2;
   }
   if (parsed.options->showHelp) {
-    std::cout << viewer::usageText("viewer");
+    tell(stdout, viewer::usageText("viewer"));
     return 0;
   }
   if (parsed.options->showVersion) {
-    std::cout << viewer::versionText();
+    tell(stdout, viewer::versionText());
     return 0;
   }
   if (parsed.options->dump) return runDump(*parsed.options);
@@ -105,7 +122,7 @@ int main(int argc, char** argv) {
   const char* graphicsValue = std::getenv("VIEWER_GRAPHICS");
   const platform::pictures::GraphicsParse graphics = platform::pictures::parseGraphicsConfig(graphicsValue ? graphicsValue : "");
   if (!graphics.setup) {
-    std::cerr << "viewer: " << graphics.error << "\n";
+    tell(stderr, "viewer: " + graphics.error + "\n");
     return 2;
   }
   return runOnTerminal(*parsed.options, *graphics.setup);

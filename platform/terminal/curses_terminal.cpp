@@ -135,16 +135,19 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   set_escdelay(EscapeDelayMs);
+  // Until its screen has once come back from endwin, ncurses sends its output at every cursor
+  // move, so an update reached the terminal as one write for each row it touched. Leaving once
+  // before anything is drawn and coming straight back makes an update one write. Done before the
+  // colours start, so that coming back does not reset the terminal's palette.
+  def_prog_mode();
+  endwin();
+  doupdate();
 
   rules_.blink = options.blink;
   rules_.monochrome = true;
   if (options.videoMode == ColourTextMode && has_colors() && start_color() == OK && COLORS >= 8) {
     rules_.monochrome = false;
     rules_.colours = COLORS;
-    // Pair 0 is the terminal's own colours, which curses assumes to be grey on black. It stands
-    // in for 07h only where the terminal has too few pairs for all 64 or 128 combinations.
-    const int combinations = COLORS >= 16 ? 16 * 16 : 8 * 8;
-    fewPairs_ = COLOR_PAIRS <= combinations;
   }
   pairs_.fill(-1);
   buildGlyphs();
@@ -208,7 +211,10 @@ void CursesTerminal::buildGlyphs() {
 int CursesTerminal::pairFor(int foreground, int background) {
   int& pair = pairs_[foreground * 16 + background];
   if (pair < 0) {
-    if (fewPairs_ && foreground == COLOR_WHITE && background == COLOR_BLACK) {
+    // Without default colours curses gives pair 0 grey on black, and sets those colours for it
+    // itself. Every update ends by going back to it, so text in 07h, the commonest attribute,
+    // then needs no colour change of its own; it also spares a pair where there are few.
+    if (foreground == COLOR_WHITE && background == COLOR_BLACK) {
       pair = 0;
     } else {
       pair = std::max(alloc_pair(foreground, background), 0);

@@ -132,7 +132,6 @@ class CursesTerminal final : public Terminal {
   StyleRules rules_;
   std::array<GlyphCell, 256> glyphs_{};
   std::array<int, 256> pairs_{};
-  bool fewPairs_ = false;
   ScreenImage shown_;
   std::array<bool, ScreenRows> blinkingRows_{};
   bool blinkDark_ = false;

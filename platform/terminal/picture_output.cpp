@@ -1,11 +1,10 @@
 #include "platform/terminal/picture_output.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/terminal/chafa_library.h"
 #include "platform/terminal/utf8.h"
 
 namespace platform {
@@ -28,8 +27,8 @@ std::string rgbParameters(std::uint32_t colour) {
 // Chafa chooses its sequences by a terminal entry; ours are fixed, whatever TERM says. The kitty
 // image keeps the cursor where it is (C=1), so an image on the last row does not scroll, and asks
 // for no reply (q=2), so no answer reaches the keyboard.
-ChafaTermInfo* pictureTermInfo() {
-  ChafaTermInfo* info = chafa_term_info_new();
+ChafaTermInfo* pictureTermInfo(const ChafaLibrary& chafa) {
+  ChafaTermInfo* info = chafa.termInfoNew();
   const std::pair<ChafaTermSeq, const char*> sequences[] = {
       {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
       {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
@@ -39,8 +38,8 @@ ChafaTermInfo* pictureTermInfo() {
       {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
   };
   for (const auto& [sequence, text] : sequences) {
-    if (!chafa_term_info_set_seq(info, sequence, text, nullptr)) {
-      chafa_term_info_unref(info);
+    if (!chafa.termInfoSetSeq(info, sequence, text, nullptr)) {
+      chafa.termInfoUnref(info);
       throw std::runtime_error("libchafa refused a picture sequence");
     }
   }
@@ -57,28 +56,28 @@ ChafaCanvasMode canvasMode(CellColours colours) {
   return CHAFA_CANVAS_MODE_TRUECOLOR;
 }
 
-ChafaCanvas* newCellCanvas(CellColours colours, ChafaSymbolMap* symbols, const TerminalGeometry& geometry,
+ChafaCanvas* newCellCanvas(const ChafaLibrary& chafa, CellColours colours, ChafaSymbolMap* symbols, const TerminalGeometry& geometry,
                            int columns, int rows) {
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-  chafa_canvas_config_set_canvas_mode(config, canvasMode(colours));
-  chafa_canvas_config_set_geometry(config, columns, rows);
-  chafa_canvas_config_set_cell_geometry(config, geometry.cellWidth, geometry.cellHeight);
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
+  ChafaCanvasConfig* config = chafa.configNew();
+  chafa.configSetPixelMode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+  chafa.configSetCanvasMode(config, canvasMode(colours));
+  chafa.configSetGeometry(config, columns, rows);
+  chafa.configSetCellGeometry(config, geometry.cellWidth, geometry.cellHeight);
+  chafa.configSetSymbolMap(config, symbols);
+  chafa.configSetDitherMode(config, CHAFA_DITHER_MODE_NONE);
+  chafa.configSetPreprocessingEnabled(config, FALSE);
+  ChafaCanvas* canvas = chafa.canvasNew(config);
+  chafa.configUnref(config);
   return canvas;
 }
 
-PictureCell cellAt(ChafaCanvas* canvas, int column, int row) {
+PictureCell cellAt(const ChafaLibrary& chafa, ChafaCanvas* canvas, int column, int row) {
   PictureCell cell;
-  cell.symbol = chafa_canvas_get_char_at(canvas, column, row);
+  cell.symbol = chafa.canvasGetCharAt(canvas, column, row);
   if (cell.symbol < 0x20 || cell.symbol == 0x7F) cell.symbol = U' ';
   gint foreground = 0;
   gint background = 0;
-  chafa_canvas_get_raw_colors_at(canvas, column, row, &foreground, &background);
+  chafa.canvasGetRawColorsAt(canvas, column, row, &foreground, &background);
   cell.foreground = static_cast<std::uint32_t>(std::max(foreground, 0)) & 0xFFFFFF;
   cell.background = static_cast<std::uint32_t>(std::max(background, 0)) & 0xFFFFFF;
   return cell;
@@ -98,22 +97,23 @@ PictureCell bandCell(CellColours colours) {
 // measured on a busy machine, cells came fastest with two to six threads, and sixel and kitty images
 // (colour reduction and encoding, or plain pixels in base64) with one. Chafa keeps the count for
 // the whole process, so it is set before each picture is drawn.
-void useThreadsFor(PictureForm form) {
+void useThreadsFor(const ChafaLibrary& chafa, PictureForm form) {
   const int wanted = form == PictureForm::Cells ? 4 : 1;
   const int processors = static_cast<int>(std::thread::hardware_concurrency());
-  chafa_set_n_threads(std::clamp(processors, 1, wanted));
+  chafa.setNThreads(std::clamp(processors, 1, wanted));
 }
 
 }  // namespace
 
 struct PictureRenderer::Chafa {
+  ChafaLibrary library = openChafaLibrary();
   ChafaTermInfo* termInfo = nullptr;
   ChafaSymbolMap* symbols = nullptr;
   ChafaCanvas* cellCanvas = nullptr;  // the cells form keeps its canvas while the geometry holds
   ~Chafa() {
-    if (cellCanvas) chafa_canvas_unref(cellCanvas);
-    if (symbols) chafa_symbol_map_unref(symbols);
-    if (termInfo) chafa_term_info_unref(termInfo);
+    if (cellCanvas) library.canvasUnref(cellCanvas);
+    if (symbols) library.symbolMapUnref(symbols);
+    if (termInfo) library.termInfoUnref(termInfo);
   }
 };
 
@@ -128,11 +128,12 @@ PictureRenderer::PictureRenderer(PictureForm form, CellColours colours, bool uni
       colours_(colours),
       unicode_(unicode),
       chafa_(std::make_unique<Chafa>()) {
-  chafa_->termInfo = pictureTermInfo();
-  chafa_->symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(chafa_->symbols,
-                               unicode_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
-                                        : CHAFA_SYMBOL_TAG_ASCII);
+  const ChafaLibrary& chafa = chafa_->library;
+  chafa_->termInfo = pictureTermInfo(chafa);
+  chafa_->symbols = chafa.symbolMapNew();
+  chafa.symbolMapAddByTags(chafa_->symbols,
+                           unicode_ ? static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE)
+                                    : CHAFA_SYMBOL_TAG_ASCII);
 }
 
 PictureRenderer::~PictureRenderer() = default;
@@ -168,7 +169,7 @@ std::string PictureRenderer::show(const pictures::Framebuffer& framebuffer, cons
   compose(framebuffer, all);
   pictureCells_ = layout_->cellsCovering(framebuffer.bounds());
   if (form_ == PictureForm::Cells) {
-    if (chafa_->cellCanvas) chafa_canvas_unref(chafa_->cellCanvas);
+    if (chafa_->cellCanvas) chafa_->library.canvasUnref(chafa_->cellCanvas);
     chafa_->cellCanvas = nullptr;
     cells_.clear();
     renderCells(all);
@@ -221,26 +222,26 @@ CellRect PictureRenderer::wholeSixelBands(CellRect cells) const {
 
 std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
   if (form_ == PictureForm::Sixel) cells = wholeSixelBands(cells);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, form_ == PictureForm::Kitty ? CHAFA_PIXEL_MODE_KITTY
-                                                                          : CHAFA_PIXEL_MODE_SIXELS);
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_geometry(config, cells.width(), cells.height());
-  chafa_canvas_config_set_cell_geometry(config, geometry_.cellWidth, geometry_.cellHeight);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
+  const ChafaLibrary& chafa = chafa_->library;
+  ChafaCanvasConfig* config = chafa.configNew();
+  chafa.configSetPixelMode(config, form_ == PictureForm::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+  chafa.configSetCanvasMode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa.configSetGeometry(config, cells.width(), cells.height());
+  chafa.configSetCellGeometry(config, geometry_.cellWidth, geometry_.cellHeight);
+  chafa.configSetDitherMode(config, CHAFA_DITHER_MODE_NONE);
+  chafa.configSetPreprocessingEnabled(config, FALSE);
+  ChafaCanvas* canvas = chafa.canvasNew(config);
+  chafa.configUnref(config);
   const int stride = geometry_.pixelWidth() * 3;
   const std::uint8_t* first = pixels_.data() + static_cast<std::size_t>(cells.top) * geometry_.cellHeight * stride +
                               static_cast<std::size_t>(cells.left) * geometry_.cellWidth * 3;
-  useThreadsFor(form_);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, first, cells.width() * geometry_.cellWidth,
-                               cells.height() * geometry_.cellHeight, stride);
-  GString* printed = chafa_canvas_print(canvas, chafa_->termInfo);
+  useThreadsFor(chafa, form_);
+  chafa.canvasDrawAllPixels(canvas, CHAFA_PIXEL_RGB8, first, cells.width() * geometry_.cellWidth,
+                            cells.height() * geometry_.cellHeight, stride);
+  GString* printed = chafa.canvasPrint(canvas, chafa_->termInfo);
   std::string image(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
+  chafa.stringFree(printed, TRUE);
+  chafa.canvasUnref(canvas);
   if (form_ == PictureForm::Kitty) {
     constexpr std::string_view Begin = "\x1b_Ga=T,";
     if (image.starts_with(Begin)) image.insert(Begin.size(), "i=" + std::to_string(imageId) + ",");
@@ -259,19 +260,20 @@ void PictureRenderer::renderCells(const CellRect& region) {
   if (first) cells_.assign(count, bandCell(colours_));
   changed_.clear();
   if (!pictureCells_.empty()) {
+    const ChafaLibrary& chafa = chafa_->library;
     if (!chafa_->cellCanvas) {
-      chafa_->cellCanvas = newCellCanvas(colours_, chafa_->symbols, geometry_, pictureCells_.width(), pictureCells_.height());
+      chafa_->cellCanvas = newCellCanvas(chafa, colours_, chafa_->symbols, geometry_, pictureCells_.width(), pictureCells_.height());
     }
     const std::size_t stride = static_cast<std::size_t>(geometry_.pixelWidth()) * 3;
     const std::uint8_t* corner = pixels_.data() + static_cast<std::size_t>(pictureCells_.top) * geometry_.cellHeight * stride +
                                  static_cast<std::size_t>(pictureCells_.left) * geometry_.cellWidth * 3;
-    useThreadsFor(form_);
-    chafa_canvas_draw_all_pixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, corner, pictureCells_.width() * geometry_.cellWidth,
-                                 pictureCells_.height() * geometry_.cellHeight, static_cast<gint>(stride));
+    useThreadsFor(chafa, form_);
+    chafa.canvasDrawAllPixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, corner, pictureCells_.width() * geometry_.cellWidth,
+                              pictureCells_.height() * geometry_.cellHeight, static_cast<gint>(stride));
     for (int row = std::max(region.top, pictureCells_.top); row <= std::min(region.bottom, pictureCells_.bottom); ++row) {
       for (int column = std::max(region.left, pictureCells_.left); column <= std::min(region.right, pictureCells_.right);
            ++column) {
-        const PictureCell cell = cellAt(chafa_->cellCanvas, column - pictureCells_.left, row - pictureCells_.top);
+        const PictureCell cell = cellAt(chafa, chafa_->cellCanvas, column - pictureCells_.left, row - pictureCells_.top);
         PictureCell& kept = cells_[static_cast<std::size_t>(row) * geometry_.columns + column];
         if (kept == cell) continue;
         kept = cell;

@@ -39,10 +39,21 @@ TEST_F(MovementTest, TwoLinksOnALineDownMovesWithinTheLine) {
   terminal.takeRefreshedRows();
   press("Down");
   EXPECT_EQ(highlighted(0), "16-22");
-  // Only the row that changed goes to the terminal.
-  EXPECT_EQ(terminal.takeRefreshedRows(), (std::vector<int>{0, 0}));
+  // Only the row that changed goes to the terminal, once with both changes.
+  EXPECT_EQ(terminal.takeRefreshedRows(), (std::vector<int>{0}));
   press("Up");
   EXPECT_EQ(highlighted(0), "4-10");
+}
+
+TEST_F(MovementTest, AMoveToAnotherRowRefreshesTheRowLeftAndTheRowReached) {
+  writeDocument("START.TXT", documentWithLinksOn(10, {1, 4}));
+  start();
+  EXPECT_EQ(highlighted(1), "7-14");
+  terminal.takeRefreshedRows();
+  press("Down");
+  EXPECT_EQ(highlighted(1), "");
+  EXPECT_EQ(highlighted(4), "7-14");
+  EXPECT_EQ(terminal.takeRefreshedRows(), (std::vector<int>{1, 4}));
 }
 
 TEST_F(MovementTest, DownFromTheLastLinkOfAPageGoesToTheNextPage) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -299,6 +301,27 @@ TEST_F(PtyTerminal, WaitTicksWaitsOnTheClock) {
   EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(274));
 }
 
+// Every update leaves the terminal in curses' own grey on black, so text in 07h, the commonest
+// attribute, goes out with no colour change; a highlight pays for its own colours only.
+TEST_F(PtyTerminal, GreyOnBlackTextNeedsNoColourChange) {
+  start("tmux-256color");
+  ScreenImage image = filled(' ', 0x07);
+  terminal_->refreshRows(image, 0, ScreenRows);
+  sent();
+  for (int column = 10; column < 20; ++column) image.character(0, column) = 'x';
+  terminal_->refreshRows(image, 0, 1);
+  const std::string plain = sent();
+  EXPECT_NE(plain.find("xxxxxxxxxx"), std::string::npos) << plain;
+  EXPECT_TRUE(sgrParameters(plain).empty()) << plain;
+
+  for (int column = 10; column < 20; ++column) image.attribute(0, column) = 0x70;
+  terminal_->refreshRows(image, 0, 1);
+  const std::string highlighted = sent();
+  const std::vector<int> colours = sgrParameters(highlighted);
+  EXPECT_NE(std::find(colours.begin(), colours.end(), 30), colours.end()) << highlighted;
+  EXPECT_NE(std::find(colours.begin(), colours.end(), 47), colours.end()) << highlighted;
+}
+
 TEST_F(PtyTerminal, MonochromeSendsNoColours) {
   start("tmux-256color", MonochromeTextMode);
   ScreenImage image = filled('m', 0x1E);
@@ -311,6 +334,54 @@ TEST_F(PtyTerminal, MonochromeSendsNoColours) {
     bold = bold || number == 1;
   }
   EXPECT_TRUE(bold) << "bright is bold";
+}
+
+// On a sequenced-packet socket every write the terminal layer makes arrives as one message, so the
+// writes of an update can be counted. A terminal reading them draws each one as it comes.
+TEST(CursesTerminalWrites, AWholeScreenGoesOutInOneWriteNotOnePerRow) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  setenv("LINES", "25", 1);  // a socket has no window size
+  setenv("COLUMNS", "80", 1);
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int sockets[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0, sockets), 0);
+  const auto writesWaiting = [&sockets] {
+    int count = 0;
+    char buffer[65536];
+    while (recv(sockets[1], buffer, sizeof buffer, 0) > 0) ++count;
+    return count;
+  };
+  {
+    CursesOptions options;
+    options.terminalType = "tmux-256color";
+    options.inputFd = slave;
+    options.outputFd = sockets[0];
+    CursesTerminal terminal(options);
+    writesWaiting();
+    ScreenImage image;
+    for (int row = 0; row < ScreenRows; ++row) {
+      for (int column = 0; column < ScreenColumns; ++column) {
+        image.character(row, column) = column < 6 ? static_cast<std::uint8_t>('a' + row) : ' ';
+        image.attribute(row, column) = column == 0 ? 0x70 : 0x07;
+      }
+    }
+    terminal.refreshRows(image, 0, ScreenRows);
+    // Curses' cursor and the terminal's are put home first (a repaint cannot trust where another
+    // program left them), then the screen goes out.
+    EXPECT_LE(writesWaiting(), 3);
+    image.character(3, 2) = 'X';
+    image.character(20, 2) = 'Y';
+    terminal.refreshRows(image, 0, ScreenRows - 1);
+    EXPECT_EQ(writesWaiting(), 1);
+  }
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  close(sockets[0]);
+  close(sockets[1]);
+  close(master);
+  close(slave);
 }
 
 }  // namespace

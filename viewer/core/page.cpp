@@ -161,19 +161,28 @@ void markLink(Viewer& viewer) {
   viewer.screen().paintAttr(viewer.screen().attrs.highlightAttr, row, first, last);
 }
 
-void unmarkLink(Viewer& viewer, LinkHighlight h, std::uint8_t attr) {
+// Paints the cells of h in attr, without a refresh; false when h names no cells on the screen.
+bool paintHighlightBack(Viewer& viewer, LinkHighlight h, std::uint8_t attr) {
   if (h.row < 0 || h.row > 24 || h.firstColumn < 0 || h.firstColumn > 79 ||
       h.lastColumn < h.firstColumn || h.lastColumn > 79) {
-    return;
+    return false;
   }
   viewer.screen().paintAttr(attr, h.row, h.firstColumn, h.lastColumn);
-  viewer.screen().refreshRows(h.row, 1);
+  return true;
+}
+
+void unmarkLink(Viewer& viewer, LinkHighlight h, std::uint8_t attr) {
+  if (paintHighlightBack(viewer, h, attr)) viewer.screen().refreshRows(h.row, 1);
 }
 
 void moveHighlight(Viewer& viewer) {
-  unmarkLink(viewer, viewer.linkHighlight, viewer.screen().attrs.textAttr);
+  const LinkHighlight before = viewer.linkHighlight;
+  const bool paintedBack = paintHighlightBack(viewer, before, viewer.screen().attrs.textAttr);
   markLink(viewer);
-  if (viewer.linkHighlight.row >= 0) viewer.screen().refreshRows(viewer.linkHighlight.row, 1);
+  // A move along one row sends that row once, with both changes, rather than twice.
+  const int row = viewer.linkHighlight.row;
+  if (paintedBack && before.row != row) viewer.screen().refreshRows(before.row, 1);
+  if (row >= 0) viewer.screen().refreshRows(row, 1);
 }
 
 int columnWindow(int start, int end) {
