@@ -7,6 +7,8 @@
 #include "platform/system/host_path.h"
 #include "platform/system/input_file.h"
 #include "platform/system/memory_info.h"
+#include "viewer/core/parallel_load.h"
+#include "viewer/core/parallel_pieces.h"
 
 namespace viewer {
 namespace {
@@ -39,6 +41,16 @@ MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t
                          TextEncoding* encoding) {
   try {
     if (!readTextLines(source, lines, sizeHint, encoding)) return ReadError;
+    return lines.empty() ? EmptyFile : Ok;
+  } catch (const std::bad_alloc&) {
+    return NotEnoughMemory;
+  }
+}
+
+MessageId buildTextLines(const PositionedSource& source, std::size_t pieces, LineStore& lines,
+                         TextEncoding* encoding) {
+  try {
+    if (!readTextLinesInPieces(source, pieces, lines, encoding)) return ReadError;
     return lines.empty() ? EmptyFile : Ok;
   } catch (const std::bad_alloc&) {
     return NotEnoughMemory;
@@ -111,6 +123,18 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
       kind = DocKind::Screen;
     } else if (!fitsInMemory(file->size(), watch)) {
       id = NotEnoughMemory;
+    } else if (const std::size_t pieces = piecesFor(static_cast<std::size_t>(file->size()), MinimumLoadPiece);
+               pieces > 1) {
+      const PositionedSource whole{
+          static_cast<std::uint64_t>(file->size()),
+          [&file](std::span<char> buffer, std::uint64_t offset) {
+            return file->readAt(buffer, static_cast<std::int64_t>(offset));
+          },
+          [&watch, &stopped] {
+            stopped = stopped || (watch.stopRequested && watch.stopRequested());
+            return stopped;
+          }};
+      id = buildTextLines(whole, pieces, lines, &encoding);
     } else {
       id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()), &encoding);
     }
