@@ -95,6 +95,8 @@ std::vector<Case> cases() {
       {"a Ctrl-Z after a full line", std::string(80, 'z') + "\x1A" "never\r\n", 1, TextEncoding::Cp437},
       {"UTF-8 all through", "caf\xC3\xA9\r\n\xE2\x94\x80\xE2\x94\x80 box\r\n\t\xC3\xBC\xC3\xA4\r\nend\r\n", 4,
        TextEncoding::Utf8},
+      {"a combining accent, shown as nothing, between CR and LF makes them one line end",
+       "one\r\xCC\x8D\ntwo\r\xC3\xA9\r\n", 3, TextEncoding::Utf8},
       {"UTF-8 in one piece, a CP437 byte in another", "caf\xC3\xA9\r\nplain\r\nplain\r\n\x82t\xE9\r\n", 4,
        TextEncoding::Cp437},
       {"CP437 box drawing", "\xC9\xCD\xCD\xBB\r\n\xBA\t\xBA\r\n\xC8\xCD\xCD\xBC\r\n", 3, TextEncoding::Cp437},

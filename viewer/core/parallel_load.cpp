@@ -67,12 +67,22 @@ struct Piece {
   LineRun run;
 };
 
+// Where a line starts after the line-end byte at text[i], whose next byte is there; none for a CR
+// that a byte beyond ASCII follows: in a UTF-8 text that may be a combining accent, which is
+// shown as nothing, so that an LF after it ends the line together with the CR.
+std::uint64_t lineStartAfter(const char* text, std::uint64_t i) {
+  if (text[i] == LineFeed) return i + 1;
+  if (text[i + 1] == LineFeed) return i + 2;
+  return static_cast<unsigned char>(text[i + 1]) < 0x80 ? i + 1 : NoStart;
+}
+
 // Looks for the piece's start among the bytes read so far: just after an LF, or after a CR that
 // no LF follows (a CR LF is never parted, and a CR whose next byte is not read yet waits).
 void findStart(const char* text, Piece& piece) {
   for (std::uint64_t i = std::max(piece.begin, piece.cutTo); i + 1 < piece.reached; ++i) {
-    if (text[i] == LineFeed || text[i] == CarriageReturn) {
-      piece.start = text[i] == CarriageReturn && text[i + 1] == LineFeed ? i + 2 : i + 1;
+    if (text[i] != LineFeed && text[i] != CarriageReturn) continue;
+    piece.start = lineStartAfter(text, i);
+    if (piece.start != NoStart) {
       piece.cutTo = piece.start;
       return;
     }
