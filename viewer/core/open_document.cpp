@@ -31,6 +31,16 @@ bool fitsInMemory(std::int64_t size, const LoadWatch& watch) {
   return size <= available - size / 4;
 }
 
+// What reading a text's lines (read, false on a read error) gives.
+MessageId textLinesResult(const std::function<bool()>& read, const LineStore& lines) {
+  try {
+    if (!read()) return ReadError;
+    return lines.empty() ? EmptyFile : Ok;
+  } catch (const std::bad_alloc&) {
+    return NotEnoughMemory;
+  }
+}
+
 }  // namespace
 
 std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& directory, std::string_view name) {
@@ -39,22 +49,12 @@ std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& d
 
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint,
                          TextEncoding* encoding) {
-  try {
-    if (!readTextLines(source, lines, sizeHint, encoding)) return ReadError;
-    return lines.empty() ? EmptyFile : Ok;
-  } catch (const std::bad_alloc&) {
-    return NotEnoughMemory;
-  }
+  return textLinesResult([&] { return readTextLines(source, lines, sizeHint, encoding); }, lines);
 }
 
 MessageId buildTextLines(const PositionedSource& source, std::size_t pieces, LineStore& lines,
                          TextEncoding* encoding) {
-  try {
-    if (!readTextLinesInPieces(source, pieces, lines, encoding)) return ReadError;
-    return lines.empty() ? EmptyFile : Ok;
-  } catch (const std::bad_alloc&) {
-    return NotEnoughMemory;
-  }
+  return textLinesResult([&] { return readTextLinesInPieces(source, pieces, lines, encoding); }, lines);
 }
 
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,

@@ -168,14 +168,7 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
 
   // What is left of each piece, from where its cutting stopped to the next start.
   std::vector<std::uint64_t> ends(pieces, textEnd);
-  for (std::size_t k = used; k-- > 1;) {
-    if (parts[k].start == NoStart || parts[k].start > textEnd) {
-      parts[k].start = NoStart;
-      ends[k - 1] = ends[k];
-    } else {
-      ends[k - 1] = parts[k].start;
-    }
-  }
+  for (std::size_t k = used; k-- > 1;) ends[k - 1] = parts[k].start == NoStart ? ends[k] : parts[k].start;
   const auto hasRest = [&](std::size_t k) { return k < used && parts[k].start != NoStart && !parts[k].textEnded; };
   // A piece's bytes in the next piece, up to its start (most often the rest of one line).
   for (std::size_t k = 0; k < used; ++k) {
