@@ -116,6 +116,7 @@ void LineStore::newCopyBlock() {
 }
 
 void LineStore::appendRun(LineRun&& run) {
+  run.settle();
   const std::uint64_t firstCopy = bases_.size();
   for (auto& copy : run.copies_) {
     addBase(copy.get());
@@ -123,13 +124,25 @@ void LineStore::appendRun(LineRun&& run) {
   }
   constexpr int WordBlockShift = BlockShift + 8;
   constexpr std::uint64_t PlaceInBlock = (std::uint64_t{1} << WordBlockShift) - 1;
-  for (std::uint64_t word : run.words_) {
+  const auto joined = [firstCopy](std::uint64_t word) {
     const std::uint64_t block = word >> WordBlockShift;
-    if (block & LineRun::OwnBlock) word = (firstCopy + (block & ~LineRun::OwnBlock)) << WordBlockShift | (word & PlaceInBlock);
-    push(word);
+    if (!(block & LineRun::OwnBlock)) return word;
+    return (firstCopy + (block & ~LineRun::OwnBlock)) << WordBlockShift | (word & PlaceInBlock);
+  };
+  std::uint64_t previous = 0;
+  for (const std::uint64_t word : run.words_) {
+    if ((word & 0xFF) != LineRun::RepeatMark) {
+      push(joined(word));
+      previous = word;
+      continue;
+    }
+    for (std::uint64_t n = word >> 8; n > 0; --n) {
+      previous = LineRun::following(previous);
+      push(joined(previous));
+    }
   }
   run.copies_.clear();
-  LineWords().swap(run.words_);
+  std::vector<std::uint64_t>().swap(run.words_);
 }
 
 void LineRun::append(std::string_view bytes) {
@@ -141,7 +154,7 @@ void LineRun::append(std::string_view bytes) {
   }
   std::memcpy(copies_.back().get() + copyUsed_, bytes.data(), stored);
   const std::uint64_t block = OwnBlock | (copies_.size() - 1);
-  words_.push_back((block << LineStore::BlockShift | copyUsed_) << 8 | stored);
+  add((block << LineStore::BlockShift | copyUsed_) << 8 | stored);
   copyUsed_ += stored;
 }
 

@@ -76,9 +76,6 @@ class LineStore {
 
  private:
   friend class LineRun;
-
-// The words of the lines, one a line; a large document's table is in huge pages.
-using LineWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t>>;
   static constexpr int BlockShift = 32;
   // A large source block is addressed through windows of this size, so that an offset fits 32 bits.
   static constexpr int WindowShift = 30;
@@ -137,10 +134,11 @@ class LineRun {
   explicit LineRun(const LineStore& store)
       : sourceBase_(store.sourceBase_), sourceFirstBlock_(store.sourceFirstBlock_) {}
 
-  std::size_t count() const { return words_.size(); }
+  // The words it holds, about what the store's table needs for them.
+  std::size_t tableWords() const { return words_.size(); }
   void reserve(std::size_t lines) { words_.reserve(lines); }
   void appendSlice(const char* text, int stored) {
-    words_.push_back(LineStore::sliceWord(sourceBase_, sourceFirstBlock_, text, stored));
+    add(LineStore::sliceWord(sourceBase_, sourceFirstBlock_, text, stored));
   }
   // A copy of bytes (at most MaxStoredBytes) as the next line.
   void append(std::string_view bytes);
@@ -149,10 +147,36 @@ class LineRun {
   friend class LineStore;
   // Marks, in a word's block number, a block of the run's own, numbered among them.
   static constexpr std::uint64_t OwnBlock = std::uint64_t{1} << 23;
+  // The stored count of a word that stands for as many more lines, above it, as its upper bits
+  // tell, each the one after the line before in the same block with the same stored count: fifty
+  // million empty lines take two words until the store has them in its uniform chunks.
+  static constexpr std::uint64_t RepeatMark = 0xFF;
+
+  static std::uint64_t following(std::uint64_t word) { return word + ((word & 0xFF) << 8); }
+  void add(std::uint64_t word) {
+    if (!words_.empty() && word == following(last_)) {
+      last_ = word;
+      ++repeats_;
+      return;
+    }
+    settle();
+    words_.push_back(word);
+    last_ = word;
+  }
+  // Writes down the lines that follow the last word written.
+  void settle() {
+    if (repeats_ == 1) words_.push_back(last_);
+    if (repeats_ > 1) words_.push_back(repeats_ << 8 | RepeatMark);
+    repeats_ = 0;
+  }
 
   const char* sourceBase_;
   std::uint32_t sourceFirstBlock_;
-  LineWords words_;
+  // In small pages: a piece reserves room for the most lines it may hold, and one that holds few
+  // must not take a huge page for them.
+  std::vector<std::uint64_t> words_;
+  std::uint64_t last_ = 0;
+  std::uint64_t repeats_ = 0;
   std::vector<std::unique_ptr<char[]>> copies_;
   std::size_t copyCapacity_ = 0;
   std::size_t copyUsed_ = 0;

@@ -192,7 +192,7 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
   });
 
   std::size_t total = 0;
-  for (const Piece& piece : parts) total += piece.run.count();
+  for (const Piece& piece : parts) total += piece.run.tableWords();
   lines.reserve(total);
   bool textEnded = false;
   for (std::size_t k = 0; k < used && !textEnded; ++k) {
