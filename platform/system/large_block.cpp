@@ -15,13 +15,13 @@ std::size_t mappedLength(std::size_t bytes) {
 
 }  // namespace
 
-void* mapLarge(std::size_t bytes) {
+void* mapLarge(std::size_t bytes, bool hugePages) {
   const std::size_t length = mappedLength(bytes);
   if (length == 0) return nullptr;
   void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return nullptr;
   // Only advice: where huge pages are off, the block works the same with small ones.
-  ::madvise(base, length, MADV_HUGEPAGE);
+  if (hugePages) ::madvise(base, length, MADV_HUGEPAGE);
   return base;
 }
 

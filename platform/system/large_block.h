@@ -27,27 +27,33 @@ class LargeBlock {
   std::size_t length_;
 };
 
-// The same memory without an owner object, for an allocator: mapLarge gives at least bytes, or
-// nullptr; unmapLarge takes back what mapLarge gave for the same bytes.
-void* mapLarge(std::size_t bytes);
+// The same memory without an owner object, for an allocator: mapLarge gives at least bytes, in
+// huge pages when asked and offered, or nullptr; unmapLarge takes back what mapLarge gave for the
+// same bytes.
+void* mapLarge(std::size_t bytes, bool hugePages = true);
 void unmapLarge(void* base, std::size_t bytes);
 
 // An allocator for a table that may grow large (a word a line of a large document): from a
-// megabyte on its memory comes in huge pages, so that filling it costs few page faults; smaller
-// tables come from the heap as usual.
-template <class T>
+// megabyte on its memory is mapped apart, so that it goes back to the system when the table goes
+// (the heap would keep it), and with HugePages it comes in huge pages, so that filling it costs few
+// page faults. Smaller tables come from the heap as usual.
+template <class T, bool HugePages = true>
 struct LargeTableAllocator {
   using value_type = T;
   static constexpr std::size_t FromBytes = std::size_t{1} << 20;
 
   LargeTableAllocator() = default;
   template <class U>
-  LargeTableAllocator(const LargeTableAllocator<U>&) {}
+  struct rebind {
+    using other = LargeTableAllocator<U, HugePages>;
+  };
+  template <class U>
+  LargeTableAllocator(const LargeTableAllocator<U, HugePages>&) {}
 
   T* allocate(std::size_t n) {
     if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
     if (n * sizeof(T) < FromBytes) return std::allocator<T>().allocate(n);
-    void* base = mapLarge(n * sizeof(T));
+    void* base = mapLarge(n * sizeof(T), HugePages);
     if (!base) throw std::bad_alloc();
     return static_cast<T*>(base);
   }
@@ -59,7 +65,7 @@ struct LargeTableAllocator {
     }
   }
   template <class U>
-  bool operator==(const LargeTableAllocator<U>&) const { return true; }
+  bool operator==(const LargeTableAllocator<U, HugePages>&) const { return true; }
 };
 
 }  // namespace platform

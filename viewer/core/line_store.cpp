@@ -142,7 +142,8 @@ void LineStore::appendRun(LineRun&& run) {
     }
   }
   run.copies_.clear();
-  std::vector<std::uint64_t>().swap(run.words_);
+  PieceWords().swap(run.words_);
+  run.lines_ = 0;
 }
 
 void LineRun::append(std::string_view bytes) {

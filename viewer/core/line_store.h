@@ -45,6 +45,7 @@ class LineRun;
 
 // The words of the lines, one a line; a large document's table is in huge pages.
 using LineWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t>>;
+using PieceWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t, false>>;
 
 class LineStore {
  public:
@@ -134,8 +135,7 @@ class LineRun {
   explicit LineRun(const LineStore& store)
       : sourceBase_(store.sourceBase_), sourceFirstBlock_(store.sourceFirstBlock_) {}
 
-  // The words it holds, about what the store's table needs for them.
-  std::size_t tableWords() const { return words_.size(); }
+  std::size_t count() const { return lines_; }
   void reserve(std::size_t lines) { words_.reserve(lines); }
   void appendSlice(const char* text, int stored) {
     add(LineStore::sliceWord(sourceBase_, sourceFirstBlock_, text, stored));
@@ -154,6 +154,7 @@ class LineRun {
 
   static std::uint64_t following(std::uint64_t word) { return word + ((word & 0xFF) << 8); }
   void add(std::uint64_t word) {
+    ++lines_;
     if (!words_.empty() && word == following(last_)) {
       last_ = word;
       ++repeats_;
@@ -174,9 +175,10 @@ class LineRun {
   std::uint32_t sourceFirstBlock_;
   // In small pages: a piece reserves room for the most lines it may hold, and one that holds few
   // must not take a huge page for them.
-  std::vector<std::uint64_t> words_;
+  PieceWords words_;
   std::uint64_t last_ = 0;
   std::uint64_t repeats_ = 0;
+  std::size_t lines_ = 0;
   std::vector<std::unique_ptr<char[]>> copies_;
   std::size_t copyCapacity_ = 0;
   std::size_t copyUsed_ = 0;

@@ -192,8 +192,10 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
   });
 
   std::size_t total = 0;
-  for (const Piece& piece : parts) total += piece.run.tableWords();
-  lines.reserve(total);
+  for (const Piece& piece : parts) total += piece.run.count();
+  // Room for every line, so that the table is never copied to grow, unless the lines are so many
+  // that most of them must be runs of empty lines, which the store keeps in few words.
+  lines.reserve(std::min<std::size_t>(total, static_cast<std::size_t>(size / 4) + 64));
   bool textEnded = false;
   for (std::size_t k = 0; k < used && !textEnded; ++k) {
     if (parts[k].start == NoStart) continue;
