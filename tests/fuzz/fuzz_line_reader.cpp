@@ -1,5 +1,7 @@
 // Any bytes, read as a document in pieces of any size: the whole-file reader and the one-line
-// reader must agree (on the bytes shown, for a UTF-8 text), and every line must keep the shape the page display relies on.
+// reader must agree (on the bytes shown, for a UTF-8 text), the same text cut into small pieces
+// read side by side must give the very same lines and encoding, and every line must keep the shape
+// the page display relies on.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 
 #include "tests/fuzz/canary.h"
 #include "viewer/core/line_reader.h"
+#include "viewer/core/parallel_load.h"
 
 namespace {
 
@@ -25,6 +28,25 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
+// The text read in pieces side by side must give line for line what reading it from its start gave.
+void checkPieces(const std::uint8_t* data, std::size_t size, std::size_t pieces,
+                 const viewer::LineStore& expected, viewer::TextEncoding expectedEncoding) {
+  const viewer::PositionedSource source{
+      size,
+      [=](std::span<char> buffer, std::uint64_t offset) -> std::ptrdiff_t {
+        const std::size_t n = std::min<std::size_t>(buffer.size(), size - offset);
+        std::memcpy(buffer.data(), data + offset, n);
+        return static_cast<std::ptrdiff_t>(n);
+      },
+      {}};
+  viewer::LineStore store;
+  viewer::TextEncoding encoding = viewer::TextEncoding::Cp437;
+  check(viewer::readTextLinesInPieces(source, pieces, store, &encoding));
+  check(encoding == expectedEncoding);
+  check(store.count() == expected.count());
+  for (std::int32_t i = 0; i < store.count(); ++i) check(store.line(i).text == expected.line(i).text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   viewer::LineStore store;
   viewer::TextEncoding encoding = viewer::TextEncoding::Cp437;
   viewer::readTextLines(sourceOf(data, size, piece), store, size, &encoding);
+  checkPieces(data, size, 1 + piece % 13, store, encoding);
   // A UTF-8 text is held as the CP437 bytes shown for it: the line reader reads those.
   std::string shown(reinterpret_cast<const char*>(data), size);
   if (encoding == viewer::TextEncoding::Utf8) {

@@ -149,8 +149,9 @@ LineCut cutDisplayLine(const char* input, const char* end, int width, char* expa
 namespace {
 
 // Cuts the next display line from input (a slice of the store's latest source) and adds it to
-// lines. Returns the input bytes used up, or 0 at the end of the text.
-std::size_t appendNextLine(const char* input, const char* end, LineStore& lines, char* expansion) {
+// lines, a LineStore or a LineRun. Returns the input bytes used up, or 0 at the end of the text.
+template <class Lines>
+std::size_t appendNextLine(const char* input, const char* end, Lines& lines, char* expansion) {
   if (const int stored = plainLineAt(input, static_cast<std::size_t>(end - input)); stored > 0) {
     lines.appendSlice(input, stored);
     return static_cast<std::size_t>(stored);
@@ -166,6 +167,20 @@ std::size_t appendNextLine(const char* input, const char* end, LineStore& lines,
 }
 
 }  // namespace
+
+CutProgress cutTextLines(const char* begin, const char* end, bool more, LineRun& run) {
+  char expansion[MaxStoredBytes];
+  // Bytes still to come could change the last lines, and a vector scan may read past the bytes
+  // that are there: with more to come, only lines with all that after them are cut.
+  const std::size_t margin = more ? LineLookahead + BlockSlack : 1;
+  const char* at = begin;
+  while (static_cast<std::size_t>(end - at) >= margin) {
+    const std::size_t used = appendNextLine(at, end, run, expansion);
+    if (used == 0) return {at, true};
+    at += used;
+  }
+  return {at, false};
+}
 
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint, TextEncoding* encoding) {
   char expansion[MaxStoredBytes];

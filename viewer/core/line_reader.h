@@ -46,6 +46,19 @@ LineCut cutDisplayLine(const char* input, const char* end, int width, char* expa
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0,
                    TextEncoding* encoding = nullptr);
 
+// How far cutting a stretch of text went: where the next line starts, and whether a Ctrl-Z ended
+// the text there.
+struct CutProgress {
+  const char* next = nullptr;
+  bool textEnded = false;
+};
+
+// Cuts display lines into run from the bytes at [begin, end), which lie in the latest source block
+// of the store that run is for, begin just after a line end or at the start of the text. When more
+// bytes will follow end, it stops before the lines that they could still change; otherwise it cuts
+// to the end.
+CutProgress cutTextLines(const char* begin, const char* end, bool more, LineRun& run);
+
 // One display line at a time, for readers that stop before the end of their text.
 class LineReader {
  public:

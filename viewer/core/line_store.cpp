@@ -12,6 +12,11 @@ constexpr std::size_t LargestCopyBlock = std::size_t{1} << 20;
 // Source blocks from this size on come from the platform's large blocks.
 constexpr std::size_t LargeSourceBlock = std::size_t{4} << 20;
 
+// The size of the next block that copies go to, after one of capacity bytes (0 before the first).
+std::size_t nextCopyCapacity(std::size_t capacity) {
+  return capacity == 0 ? FirstCopyBlock : std::min(2 * capacity, LargestCopyBlock);
+}
+
 }  // namespace
 
 TextLine LineStore::line(std::int32_t index) const {
@@ -103,11 +108,55 @@ char* LineStore::beginSourceBlock(std::size_t capacity) {
 }
 
 void LineStore::newCopyBlock() {
-  copyCapacity_ = copyCapacity_ == 0 ? FirstCopyBlock : std::min(2 * copyCapacity_, LargestCopyBlock);
+  copyCapacity_ = nextCopyCapacity(copyCapacity_);
   owned_.push_back(std::make_unique_for_overwrite<char[]>(copyCapacity_));
   copyBase_ = owned_.back().get();
   copyBlock_ = addBase(copyBase_);
   copyUsed_ = 0;
+}
+
+void LineStore::appendRun(LineRun&& run) {
+  run.settle();
+  const std::uint64_t firstCopy = bases_.size();
+  for (auto& copy : run.copies_) {
+    addBase(copy.get());
+    owned_.push_back(std::move(copy));
+  }
+  constexpr int WordBlockShift = BlockShift + 8;
+  constexpr std::uint64_t PlaceInBlock = (std::uint64_t{1} << WordBlockShift) - 1;
+  const auto joined = [firstCopy](std::uint64_t word) {
+    const std::uint64_t block = word >> WordBlockShift;
+    if (!(block & LineRun::OwnBlock)) return word;
+    return (firstCopy + (block & ~LineRun::OwnBlock)) << WordBlockShift | (word & PlaceInBlock);
+  };
+  std::uint64_t previous = 0;
+  for (const std::uint64_t word : run.words_) {
+    if ((word & 0xFF) != LineRun::RepeatMark) {
+      push(joined(word));
+      previous = word;
+      continue;
+    }
+    for (std::uint64_t n = word >> 8; n > 0; --n) {
+      previous = LineRun::following(previous);
+      push(joined(previous));
+    }
+  }
+  run.copies_.clear();
+  PieceWords().swap(run.words_);
+  run.lines_ = 0;
+}
+
+void LineRun::append(std::string_view bytes) {
+  const std::size_t stored = std::min<std::size_t>(bytes.size(), MaxStoredBytes);
+  if (copyCapacity_ - copyUsed_ < stored) {
+    copyCapacity_ = nextCopyCapacity(copyCapacity_);
+    copies_.push_back(std::make_unique_for_overwrite<char[]>(copyCapacity_));
+    copyUsed_ = 0;
+  }
+  std::memcpy(copies_.back().get() + copyUsed_, bytes.data(), stored);
+  const std::uint64_t block = OwnBlock | (copies_.size() - 1);
+  add((block << LineStore::BlockShift | copyUsed_) << 8 | stored);
+  copyUsed_ += stored;
 }
 
 }  // namespace viewer

@@ -41,6 +41,12 @@ struct TextLine {
   }
 };
 
+class LineRun;
+
+// The words of the lines, one a line; a large document's table is in huge pages.
+using LineWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t>>;
+using PieceWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t, false>>;
+
 class LineStore {
  public:
   // Lines are numbered in 32 bits: a store never holds more than MaxLines.
@@ -63,13 +69,14 @@ class LineStore {
   // std::bad_alloc when there is no memory for it.
   char* beginSourceBlock(std::size_t capacity);
   // The next line is the stored bytes at text, which lie in the latest source. Throws as append.
-  void appendSlice(const char* text, int stored) {
-    const auto delta = static_cast<std::uint64_t>(text - sourceBase_);
-    const std::uint64_t block = sourceFirstBlock_ + (delta >> WindowShift);
-    push((block << BlockShift | (delta & (WindowSize - 1))) << 8 | static_cast<std::uint64_t>(stored));
-  }
+  void appendSlice(const char* text, int stored) { push(sliceWord(sourceBase_, sourceFirstBlock_, text, stored)); }
+
+  // The lines of run, after the lines there are, in their order; run is left empty. Throws as
+  // append.
+  void appendRun(LineRun&& run);
 
  private:
+  friend class LineRun;
   static constexpr int BlockShift = 32;
   // A large source block is addressed through windows of this size, so that an offset fits 32 bits.
   static constexpr int WindowShift = 30;
@@ -84,6 +91,14 @@ class LineStore {
     std::uint64_t entriesAt;
   };
   static constexpr std::uint64_t Uniform = ~std::uint64_t{0};
+
+  // The word of a line whose stored bytes are at text, in the source block that starts at base and
+  // is addressed from its window firstBlock on.
+  static std::uint64_t sliceWord(const char* base, std::uint32_t firstBlock, const char* text, int stored) {
+    const auto delta = static_cast<std::uint64_t>(text - base);
+    const std::uint64_t block = firstBlock + (delta >> WindowShift);
+    return (block << BlockShift | (delta & (WindowSize - 1))) << 8 | static_cast<std::uint64_t>(stored);
+  }
 
   void push(std::uint64_t entry);
   void closeChunk();
@@ -105,9 +120,68 @@ class LineStore {
   std::vector<Chunk> chunks_;
   // Per line: ((block << 32 | offset in block) << 8) | stored. The words of the chunks that are
   // not uniform, then those of the chunk being filled (tailCount_ of them).
-  std::vector<std::uint64_t> entries_;
+  LineWords entries_;
   std::int32_t tailCount_ = 0;
   bool tailUniform_ = true;
+};
+
+// Lines made apart from their store, by one of several threads that cut a source block side by
+// side, each its own stretch of it: slices of the store's latest source block, and copies in blocks
+// of the run's own, which the store takes over when the run is joined to it.
+class LineRun {
+ public:
+  // A run over the latest source block of store; the store must not begin another before the run
+  // is joined to it.
+  explicit LineRun(const LineStore& store)
+      : sourceBase_(store.sourceBase_), sourceFirstBlock_(store.sourceFirstBlock_) {}
+
+  std::size_t count() const { return lines_; }
+  void reserve(std::size_t lines) { words_.reserve(lines); }
+  void appendSlice(const char* text, int stored) {
+    add(LineStore::sliceWord(sourceBase_, sourceFirstBlock_, text, stored));
+  }
+  // A copy of bytes (at most MaxStoredBytes) as the next line.
+  void append(std::string_view bytes);
+
+ private:
+  friend class LineStore;
+  // Marks, in a word's block number, a block of the run's own, numbered among them.
+  static constexpr std::uint64_t OwnBlock = std::uint64_t{1} << 23;
+  // The stored count of a word that stands for as many more lines, above it, as its upper bits
+  // tell, each the one after the line before in the same block with the same stored count: fifty
+  // million empty lines take two words until the store has them in its uniform chunks.
+  static constexpr std::uint64_t RepeatMark = 0xFF;
+
+  static std::uint64_t following(std::uint64_t word) { return word + ((word & 0xFF) << 8); }
+  void add(std::uint64_t word) {
+    ++lines_;
+    if (!words_.empty() && word == following(last_)) {
+      last_ = word;
+      ++repeats_;
+      return;
+    }
+    settle();
+    words_.push_back(word);
+    last_ = word;
+  }
+  // Writes down the lines that follow the last word written.
+  void settle() {
+    if (repeats_ == 1) words_.push_back(last_);
+    if (repeats_ > 1) words_.push_back(repeats_ << 8 | RepeatMark);
+    repeats_ = 0;
+  }
+
+  const char* sourceBase_;
+  std::uint32_t sourceFirstBlock_;
+  // In small pages: a piece reserves room for the most lines it may hold, and one that holds few
+  // must not take a huge page for them.
+  PieceWords words_;
+  std::uint64_t last_ = 0;
+  std::uint64_t repeats_ = 0;
+  std::size_t lines_ = 0;
+  std::vector<std::unique_ptr<char[]>> copies_;
+  std::size_t copyCapacity_ = 0;
+  std::size_t copyUsed_ = 0;
 };
 
 }  // namespace viewer

@@ -7,6 +7,8 @@
 #include "platform/system/host_path.h"
 #include "platform/system/input_file.h"
 #include "platform/system/memory_info.h"
+#include "viewer/core/parallel_load.h"
+#include "viewer/core/parallel_pieces.h"
 
 namespace viewer {
 namespace {
@@ -29,6 +31,16 @@ bool fitsInMemory(std::int64_t size, const LoadWatch& watch) {
   return size <= available - size / 4;
 }
 
+// What reading a text's lines (read, false on a read error) gives.
+MessageId textLinesResult(const std::function<bool()>& read, const LineStore& lines) {
+  try {
+    if (!read()) return ReadError;
+    return lines.empty() ? EmptyFile : Ok;
+  } catch (const std::bad_alloc&) {
+    return NotEnoughMemory;
+  }
+}
+
 }  // namespace
 
 std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& directory, std::string_view name) {
@@ -37,12 +49,12 @@ std::optional<platform::InputFile> openByName(const platform::DirectoryHandle& d
 
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint,
                          TextEncoding* encoding) {
-  try {
-    if (!readTextLines(source, lines, sizeHint, encoding)) return ReadError;
-    return lines.empty() ? EmptyFile : Ok;
-  } catch (const std::bad_alloc&) {
-    return NotEnoughMemory;
-  }
+  return textLinesResult([&] { return readTextLines(source, lines, sizeHint, encoding); }, lines);
+}
+
+MessageId buildTextLines(const PositionedSource& source, std::size_t pieces, LineStore& lines,
+                         TextEncoding* encoding) {
+  return textLinesResult([&] { return readTextLinesInPieces(source, pieces, lines, encoding); }, lines);
 }
 
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
@@ -111,6 +123,18 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
       kind = DocKind::Screen;
     } else if (!fitsInMemory(file->size(), watch)) {
       id = NotEnoughMemory;
+    } else if (const std::size_t pieces = piecesFor(static_cast<std::size_t>(file->size()), MinimumLoadPiece);
+               pieces > 1) {
+      const PositionedSource whole{
+          static_cast<std::uint64_t>(file->size()),
+          [&file](std::span<char> buffer, std::uint64_t offset) {
+            return file->readAt(buffer, static_cast<std::int64_t>(offset));
+          },
+          [&watch, &stopped] {
+            stopped = stopped || (watch.stopRequested && watch.stopRequested());
+            return stopped;
+          }};
+      id = buildTextLines(whole, pieces, lines, &encoding);
     } else {
       id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()), &encoding);
     }

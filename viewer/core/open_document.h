@@ -12,6 +12,7 @@
 #include "viewer/console/messages.h"
 #include "viewer/core/document.h"
 #include "viewer/core/line_reader.h"
+#include "viewer/core/parallel_load.h"
 
 namespace viewer {
 
@@ -37,6 +38,9 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
 // The lines of a text file (encoding, when given, tells which the file was in), or of a screen
 // image (whose bytes go to image).
 MessageId buildTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint = 0,
+                         TextEncoding* encoding = nullptr);
+// The same for a text of known size, read and cut in pieces side by side (parallel_load.h).
+MessageId buildTextLines(const PositionedSource& source, std::size_t pieces, LineStore& lines,
                          TextEncoding* encoding = nullptr);
 MessageId buildScreenLines(const ByteSource& source, LineStore& lines,
                            platform::ScreenImage& image);
