@@ -24,14 +24,14 @@ std::vector<std::string> linesOf(const LineStore& store) {
   return lines;
 }
 
-// The text read from its start, as a file of unknown size is.
-Loaded fromTheStart(const std::string& bytes) {
+// The text read from its start, as a file of unknown size is, readSize bytes at most at a time.
+Loaded fromTheStart(const std::string& bytes, std::size_t readSize = std::string::npos) {
   std::size_t at = 0;
   LineStore store;
   Loaded loaded;
   loaded.ok = readTextLines(
       [&](std::span<char> buffer) {
-        const std::size_t n = std::min(buffer.size(), bytes.size() - at);
+        const std::size_t n = std::min({buffer.size(), bytes.size() - at, readSize});
         std::memcpy(buffer.data(), bytes.data() + at, n);
         at += n;
         return static_cast<std::ptrdiff_t>(n);
@@ -93,6 +93,8 @@ std::vector<Case> cases() {
       {"a Ctrl-Z inside a line only ends the line", "ab\x1A" "cd\r\nef\r\n\x1A" "gh\n", 3,
        TextEncoding::Cp437},
       {"a Ctrl-Z after a full line", std::string(80, 'z') + "\x1A" "never\r\n", 1, TextEncoding::Cp437},
+      {"an ASCII text ended by a Ctrl-Z, UTF-8 after it", "a\r\x1A" "\x1A\r\xCC\x8D\n", 1, TextEncoding::Utf8},
+      {"an ASCII text ended by a Ctrl-Z, CP437 after it", "a\r\n\x1A" "caf\xC3\xA9 \x82", 1, TextEncoding::Cp437},
       {"UTF-8 all through", "caf\xC3\xA9\r\n\xE2\x94\x80\xE2\x94\x80 box\r\n\t\xC3\xBC\xC3\xA4\r\nend\r\n", 4,
        TextEncoding::Utf8},
       {"a combining accent, shown as nothing, between CR and LF makes them one line end",
@@ -110,6 +112,12 @@ TEST(ParallelLoad, EveryCutGivesTheLinesOfTheTextReadFromItsStart) {
     const Loaded expected = fromTheStart(c.text);
     ASSERT_EQ(expected.lines.size(), c.lines) << c.name;
     ASSERT_EQ(expected.encoding, c.encoding) << c.name;
+    // However little is read at a time: the encoding never depends on how far the reader read ahead.
+    for (const std::size_t readSize : {1, 2, 3}) {
+      const Loaded small = fromTheStart(c.text, readSize);
+      EXPECT_EQ(small.lines, expected.lines) << c.name << ", reads of " << readSize;
+      EXPECT_EQ(small.encoding, expected.encoding) << c.name << ", reads of " << readSize;
+    }
     for (const std::size_t pieces : pieceCounts(c.text.size())) {
       const Loaded loaded = inPieces(c.text, pieces);
       EXPECT_TRUE(loaded.ok) << c.name << ", " << pieces << " pieces";

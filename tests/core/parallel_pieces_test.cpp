@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/system/processor_count.h"
@@ -17,6 +18,16 @@ TEST(RunPieces, RunsEveryPieceOnceAndReturnsWhenAllHaveEnded) {
     runPieces(pieces, [&runs](std::size_t piece) { ++runs[piece]; });
     for (std::size_t piece = 0; piece < pieces; ++piece) EXPECT_EQ(runs[piece], 1) << pieces << " pieces, piece " << piece;
   }
+}
+
+TEST(RunPieces, OnTheCallersThreadThePiecesRunInOrderThere) {
+  std::vector<std::size_t> order;
+  const auto caller = std::this_thread::get_id();
+  runPieces(5, [&](std::size_t piece) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    order.push_back(piece);
+  }, PieceThreads::Caller);
+  EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
 }
 
 TEST(RunPieces, ThrowsTheFirstPiecesExceptionAfterEveryPieceHasEnded) {

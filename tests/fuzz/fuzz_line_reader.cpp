@@ -1,6 +1,6 @@
 // Any bytes, read as a document in pieces of any size: the whole-file reader and the one-line
 // reader must agree (on the bytes shown, for a UTF-8 text), the same text cut into small pieces
-// read side by side must give the very same lines and encoding, and every line must keep the shape
+// read piece by piece must give the very same lines and encoding, and every line must keep the shape
 // the page display relies on.
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +41,9 @@ void checkPieces(const std::uint8_t* data, std::size_t size, std::size_t pieces,
       {}};
   viewer::LineStore store;
   viewer::TextEncoding encoding = viewer::TextEncoding::Cp437;
-  check(viewer::readTextLinesInPieces(source, pieces, store, &encoding));
+  // On this thread: the pieces are the same, and starting threads for every input would cost most
+  // of the run; the tests and the sanitizer runs cover the threads.
+  check(viewer::readTextLinesInPieces(source, pieces, store, &encoding, viewer::PieceThreads::Caller));
   check(encoding == expectedEncoding);
   check(store.count() == expected.count());
   for (std::int32_t i = 0; i < store.count(); ++i) check(store.line(i).text == expected.line(i).text);

@@ -182,6 +182,25 @@ CutProgress cutTextLines(const char* begin, const char* end, bool more, LineRun&
   return {at, false};
 }
 
+namespace {
+
+// The encoding of a file whose text a Ctrl-Z ended before its last byte, all of it ASCII, which
+// reads the same either way: the bytes after it decide, as they do when the file is read in pieces
+// side by side, so that the encoding never depends on how much was read ahead. A read error there
+// is no failure of the text; what was read until then decides.
+TextEncoding verdictOfRest(const ByteSource& source, Utf8Detector& detector) {
+  std::array<char, 1 << 16> buffer;
+  while (detector.verdict() != Utf8Detector::Verdict::NotUtf8) {
+    const std::ptrdiff_t n = source(std::span<char>(buffer));
+    if (n <= 0) break;
+    detector.feed(buffer.data(), static_cast<std::size_t>(n));
+  }
+  detector.finish();
+  return detector.verdict() == Utf8Detector::Verdict::Utf8SoFar ? TextEncoding::Utf8 : TextEncoding::Cp437;
+}
+
+}  // namespace
+
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint, TextEncoding* encoding) {
   char expansion[MaxStoredBytes];
   // A source of known size goes into one block: no line is ever copied from one block to the next.
@@ -234,6 +253,7 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
     if (used == 0) break;
     start += used;
   }
+  if (!atEnd && detector.verdict() == Utf8Detector::Verdict::Ascii) found = verdictOfRest(source, detector);
   if (encoding) *encoding = found;
   return !failed;
 }

@@ -140,7 +140,7 @@ Utf8Detector::Verdict combined(const std::vector<Piece>& pieces, std::size_t cou
 }  // namespace
 
 bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, LineStore& lines,
-                           TextEncoding* encoding) {
+                           TextEncoding* encoding, PieceThreads threads) {
   pieces = std::max<std::size_t>(pieces, 1);
   const std::uint64_t size = source.size;
   char* block = lines.beginSourceBlock(static_cast<std::size_t>(size));
@@ -156,7 +156,7 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
   }
   parts[0].start = 0;
   LoadStop stop(source.stopRequested);
-  runPieces(pieces, [&](std::size_t k) { readPiece(source, block, parts[k], stop); });
+  runPieces(pieces, [&](std::size_t k) { readPiece(source, block, parts[k], stop); }, threads);
 
   // The text ends where the first piece came short; the pieces after it hold nothing of it.
   std::size_t shortPiece = 0;
@@ -183,13 +183,13 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
       if (!hasRest(k)) return;
       Piece& piece = parts[k];
       ends[k] = piece.cutTo + convertUtf8ToCp437(block + piece.cutTo, static_cast<std::size_t>(ends[k] - piece.cutTo));
-    });
+    }, threads);
   }
   runPieces(pieces, [&](std::size_t k) {
     if (!hasRest(k)) return;
     Piece& piece = parts[k];
     piece.textEnded = cutTextLines(block + piece.cutTo, block + ends[k], false, piece.run).textEnded;
-  });
+  }, threads);
 
   std::size_t total = 0;
   for (const Piece& piece : parts) total += piece.run.count();

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "viewer/core/line_store.h"
+#include "viewer/core/parallel_pieces.h"
 #include "viewer/core/text_encoding.h"
 
 namespace viewer {
@@ -30,8 +31,9 @@ inline constexpr std::size_t MinimumLoadPiece = std::size_t{1} << 20;
 
 // The display lines of source, in the given number of pieces (tests force small pieces), appended
 // to lines, as readTextLines makes them. False when a read failed before the end of the text; the
-// lines before the failure stand. Throws std::bad_alloc as LineStore::append.
+// lines before the failure stand. Throws std::bad_alloc as LineStore::append. The pieces run side
+// by side unless threads says that they run on the calling thread.
 bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, LineStore& lines,
-                           TextEncoding* encoding = nullptr);
+                           TextEncoding* encoding = nullptr, PieceThreads threads = PieceThreads::Own);
 
 }  // namespace viewer
