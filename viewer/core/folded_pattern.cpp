@@ -1,5 +1,8 @@
 #include "viewer/core/folded_pattern.h"
 
+#include <cstdint>
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -9,7 +12,7 @@
 namespace viewer {
 namespace {
 
-// The pattern's first and last byte, the two tested at every place.
+// The pattern's first and last byte, the two tested at every place before the rest.
 struct Ends {
   unsigned char firstFold, firstValue, lastFold, lastValue;
   std::size_t lastAt;  // size - 1
@@ -24,51 +27,139 @@ Ends endsOf(const std::string& folds, const std::string& values) {
   return {byte(folds.front()), byte(values.front()), byte(folds.back()), byte(values.back()), values.size() - 1};
 }
 
-// Bit i set: the place at + i is a candidate (i < 32, or < 16 for SSE2).
-using MaskAt = unsigned (*)(const Ends&, const unsigned char*);
+constexpr std::size_t npos = FoldedPattern::npos;
 
+// Bit i set: place at + i is a candidate, for 16 places (SSE2, part of every x86-64) or 64.
 #if defined(__x86_64__)
-unsigned sse2Mask(const Ends& ends, const unsigned char* at) {
+unsigned hits16(const Ends& ends, const unsigned char* at) {
   const auto load = [](const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   const auto same = [](__m128i bytes, unsigned char fold, unsigned char value) {
     return _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(static_cast<char>(fold))),
                           _mm_set1_epi8(static_cast<char>(value)));
   };
-  const __m128i hit = _mm_and_si128(same(load(at), ends.firstFold, ends.firstValue),
-                                    same(load(at + ends.lastAt), ends.lastFold, ends.lastValue));
-  return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_and_si128(same(load(at), ends.firstFold, ends.firstValue), same(load(at + ends.lastAt), ends.lastFold, ends.lastValue))));
 }
 
-// Written out, not with lambdas: a lambda would not take the function's target.
-__attribute__((target("avx2"))) unsigned avx2Mask(const Ends& ends, const unsigned char* at) {
-  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + ends.lastAt));
-  const __m256i firstHit = _mm256_cmpeq_epi8(_mm256_or_si256(first, _mm256_set1_epi8(static_cast<char>(ends.firstFold))),
-                                             _mm256_set1_epi8(static_cast<char>(ends.firstValue)));
-  const __m256i lastHit = _mm256_cmpeq_epi8(_mm256_or_si256(last, _mm256_set1_epi8(static_cast<char>(ends.lastFold))),
-                                            _mm256_set1_epi8(static_cast<char>(ends.lastValue)));
-  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(firstHit, lastHit)));
+__attribute__((target("avx2"))) std::uint64_t avx2Hits64(const Ends& ends, const unsigned char* at) {
+  // Written out, not with lambdas: a lambda would not take the function's target.
+  const __m256i firstFold = _mm256_set1_epi8(static_cast<char>(ends.firstFold));
+  const __m256i firstValue = _mm256_set1_epi8(static_cast<char>(ends.firstValue));
+  const __m256i lastFold = _mm256_set1_epi8(static_cast<char>(ends.lastFold));
+  const __m256i lastValue = _mm256_set1_epi8(static_cast<char>(ends.lastValue));
+  std::uint64_t bits = 0;
+  for (int half = 0; half < 2; ++half) {
+    const unsigned char* p = at + 32 * half;
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + ends.lastAt));
+    const __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(first, firstFold), firstValue),
+                                         _mm256_cmpeq_epi8(_mm256_or_si256(last, lastFold), lastValue));
+    bits |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(hit))} << (32 * half);
+  }
+  return bits;
+}
+#else
+unsigned hits16(const Ends& ends, const unsigned char* at) {
+  unsigned bits = 0;
+  for (unsigned i = 0; i < 16; ++i) bits |= unsigned{ends.candidate(at + i)} << i;
+  return bits;
 }
 #endif
 
-// The widest vector this processor offers: the mask function and the places one call tests.
-struct Vector {
-  MaskAt mask = nullptr;
-  std::size_t width = 0;
+std::uint64_t sse2Hits64(const Ends& ends, const unsigned char* at) {
+  std::uint64_t bits = 0;
+  for (int quarter = 0; quarter < 4; ++quarter) bits |= std::uint64_t{hits16(ends, at + 16 * quarter)} << (16 * quarter);
+  return bits;
+}
+
+// Where a scan of 64 places at a time stops: forward, the first block from at (stepping by 64)
+// with a candidate, or the first that would reach past last; backward, the number of places left
+// (first .. first + count - 1) once the block before them has a candidate or fewer than 64 are
+// left. Each is written for one processor, so that the test of a block is inlined in the loop.
+struct BlockSkip {
+  std::size_t (*forward)(const Ends&, const unsigned char* text, std::size_t at, std::size_t last);
+  std::size_t (*backward)(const Ends&, const unsigned char* text, std::size_t first, std::size_t count);
 };
 
-Vector chooseVector() {
-#if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) return {avx2Mask, 32};
-  return {sse2Mask, 16};
-#else
-  return {};
-#endif
+std::size_t sse2Forward(const Ends& ends, const unsigned char* text, std::size_t at, std::size_t last) {
+  while (at + 63 <= last && sse2Hits64(ends, text + at) == 0) at += 64;
+  return at;
+}
+std::size_t sse2Backward(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t count) {
+  while (count >= 64 && sse2Hits64(ends, text + first + count - 64) == 0) count -= 64;
+  return count;
 }
 
-const Vector& vector() {
-  static const Vector chosen = chooseVector();
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) std::size_t avx2Forward(const Ends& ends, const unsigned char* text, std::size_t at,
+                                                        std::size_t last) {
+  while (at + 63 <= last && avx2Hits64(ends, text + at) == 0) at += 64;
+  return at;
+}
+__attribute__((target("avx2"))) std::size_t avx2Backward(const Ends& ends, const unsigned char* text,
+                                                         std::size_t first, std::size_t count) {
+  while (count >= 64 && avx2Hits64(ends, text + first + count - 64) == 0) count -= 64;
+  return count;
+}
+#endif
+
+// The widest candidate scan this processor has, chosen once.
+const BlockSkip& blockSkip() {
+#if defined(__x86_64__)
+  static const BlockSkip chosen = __builtin_cpu_supports("avx2") ? BlockSkip{avx2Forward, avx2Backward}
+                                                                 : BlockSkip{sse2Forward, sse2Backward};
+#else
+  static const BlockSkip chosen{sse2Forward, sse2Backward};
+#endif
   return chosen;
+}
+
+int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
+int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
+
+// The first candidate among places first .. last, or npos: 64 places at a time, then 16, then
+// the last 16 again (the places tested before masked off), one by one only where fewer than 16
+// places are given at all.
+std::size_t nextCandidate(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t last) {
+  std::size_t at = blockSkip().forward(ends, text, first, last);
+  if (at + 63 <= last) return at + static_cast<std::size_t>(lowestBit(sse2Hits64(ends, text + at)));
+  for (; at + 15 <= last; at += 16) {
+    if (const unsigned bits = hits16(ends, text + at); bits != 0) return at + static_cast<std::size_t>(lowestBit(bits));
+  }
+  if (at > last) return npos;
+  if (last + 1 - first >= 16) {
+    const std::size_t base = last - 15;
+    const unsigned bits = hits16(ends, text + base) >> (at - base) << (at - base);
+    return bits != 0 ? base + static_cast<std::size_t>(lowestBit(bits)) : npos;
+  }
+  for (; at <= last; ++at) {
+    if (ends.candidate(text + at)) return at;
+  }
+  return npos;
+}
+
+// The last candidate among places first .. last, or npos, in the same steps from the end.
+std::size_t previousCandidate(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t last) {
+  const std::size_t places = last + 1 - first;
+  // Places first .. first + count - 1 are left.
+  std::size_t count = blockSkip().backward(ends, text, first, places);
+  if (count >= 64) {
+    const std::size_t base = first + count - 64;
+    return base + static_cast<std::size_t>(highestBit(sse2Hits64(ends, text + base)));
+  }
+  for (; count >= 16; count -= 16) {
+    const std::size_t base = first + count - 16;
+    if (const unsigned bits = hits16(ends, text + base); bits != 0) return base + static_cast<std::size_t>(highestBit(bits));
+  }
+  if (count == 0) return npos;
+  if (places >= 16) {
+    const unsigned bits = hits16(ends, text + first) & ((1u << count) - 1);
+    return bits != 0 ? first + static_cast<std::size_t>(highestBit(bits)) : npos;
+  }
+  while (count-- > 0) {
+    if (ends.candidate(text + first + count)) return first + count;
+  }
+  return npos;
 }
 
 }  // namespace
@@ -92,19 +183,11 @@ bool FoldedPattern::matchesAt(const unsigned char* text) const {
 std::size_t FoldedPattern::findFirst(const unsigned char* text, std::size_t size, std::size_t from) const {
   if (values_.empty() || size < values_.size()) return npos;
   const Ends ends = endsOf(folds_, values_);
-  const std::size_t lastStart = size - values_.size();
-  std::size_t at = from;
-  // A vector's loads reach width - 1 bytes past the last place it tests, never past the text.
-  if (const Vector& v = vector(); v.mask != nullptr) {
-    for (; at + v.width - 1 <= lastStart; at += v.width) {
-      for (unsigned mask = v.mask(ends, text + at); mask != 0; mask &= mask - 1) {
-        const std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(mask));
-        if (matchesAt(text + candidate)) return candidate;
-      }
-    }
-  }
-  for (; at <= lastStart; ++at) {
-    if (ends.candidate(text + at) && matchesAt(text + at)) return at;
+  const std::size_t last = size - values_.size();  // the last start that fits
+  for (std::size_t at = from; at <= last; ++at) {
+    at = nextCandidate(ends, text, at, last);
+    if (at == npos) return npos;
+    if (matchesAt(text + at)) return at;
   }
   return npos;
 }
@@ -112,21 +195,12 @@ std::size_t FoldedPattern::findFirst(const unsigned char* text, std::size_t size
 std::size_t FoldedPattern::findLast(const unsigned char* text, std::size_t end) const {
   if (values_.empty() || end < values_.size()) return npos;
   const Ends ends = endsOf(folds_, values_);
-  // Places are tested from the last start down; count is how many remain untested, 0 .. count - 1.
-  std::size_t count = end - values_.size() + 1;
-  if (const Vector& v = vector(); v.mask != nullptr) {
-    for (; count >= v.width; count -= v.width) {
-      const std::size_t at = count - v.width;
-      for (unsigned mask = v.mask(ends, text + at); mask != 0;) {
-        const unsigned top = 31u - static_cast<unsigned>(__builtin_clz(mask));
-        if (matchesAt(text + at + top)) return at + top;
-        mask &= ~(1u << top);
-      }
-    }
-  }
-  while (count > 0) {
-    --count;
-    if (ends.candidate(text + count) && matchesAt(text + count)) return count;
+  // The starts still to test are 0 .. remaining - 1.
+  for (std::size_t remaining = end - values_.size() + 1; remaining > 0;) {
+    const std::size_t at = previousCandidate(ends, text, 0, remaining - 1);
+    if (at == npos) return npos;
+    if (matchesAt(text + at)) return at;
+    remaining = at;
   }
   return npos;
 }

@@ -43,6 +43,57 @@ TextLine LineStore::line(std::int32_t index) const {
   return TextLine{index, length, stored, std::string_view(text, static_cast<std::size_t>(stored))};
 }
 
+const std::uint64_t* LineStore::wordOf(std::int32_t index) const {
+  const auto chunk = static_cast<std::size_t>(index >> ChunkShift);
+  const auto inChunk = static_cast<std::size_t>(index & (ChunkLines - 1));
+  if (chunk < chunks_.size()) {
+    const Chunk& full = chunks_[chunk];
+    return full.entriesAt == Uniform ? nullptr : &entries_[full.entriesAt + inChunk];
+  }
+  return &entries_[entries_.size() - static_cast<std::size_t>(tailCount_) + inChunk];
+}
+
+const char* LineStore::textOf(std::uint64_t word) const {
+  const std::uint64_t place = word >> 8;
+  return bases_[place >> BlockShift] + (place & 0xFFFFFFFFu);
+}
+
+LineStore::Stretch LineStore::stretchFrom(std::int32_t index, std::int32_t end) const {
+  const std::int32_t chunkEnd = std::min((index | (ChunkLines - 1)) + 1, std::min(end, count()));
+  const std::uint64_t* word = wordOf(index);
+  if (word == nullptr) {
+    const TextLine first = line(index);
+    Stretch stretch{first.text.data(), static_cast<std::size_t>(first.stored), index, chunkEnd - index};
+    stretch.size *= static_cast<std::size_t>(stretch.count);
+    return stretch;
+  }
+  Stretch stretch{textOf(*word), *word & 0xFF, index, 1};
+  for (; index + stretch.count < chunkEnd && follows(word[0], word[1]); ++word, ++stretch.count) {
+    stretch.size += word[1] & 0xFF;
+  }
+  return stretch;
+}
+
+LineStore::Stretch LineStore::stretchTo(std::int32_t index, std::int32_t first) const {
+  const std::int32_t chunkStart = std::max(index & ~(ChunkLines - 1), first);
+  const std::uint64_t* word = wordOf(index);
+  if (word == nullptr) {
+    const TextLine last = line(index);
+    Stretch stretch{last.text.data(), static_cast<std::size_t>(last.stored), index, 1};
+    stretch.count = index - chunkStart + 1;
+    stretch.first = chunkStart;
+    stretch.size *= static_cast<std::size_t>(stretch.count);
+    stretch.bytes -= stretch.size - static_cast<std::size_t>(last.stored);
+    return stretch;
+  }
+  Stretch stretch{textOf(*word), *word & 0xFF, index, 1};
+  for (; stretch.first > chunkStart && follows(word[-1], word[0]); --word, --stretch.first, ++stretch.count) {
+    stretch.size += word[-1] & 0xFF;
+    stretch.bytes -= word[-1] & 0xFF;
+  }
+  return stretch;
+}
+
 void LineStore::push(std::uint64_t entry) {
   if (count() >= MaxLines) throw std::bad_alloc();
   if (tailCount_ == 0) {
