@@ -67,11 +67,10 @@ LineStore::Stretch LineStore::stretchFrom(std::int32_t index, std::int32_t end) 
     stretch.size *= static_cast<std::size_t>(stretch.count);
     return stretch;
   }
-  Stretch stretch{textOf(*word), *word & 0xFF, index, 1};
-  for (; index + stretch.count < chunkEnd && follows(word[0], word[1]); ++word, ++stretch.count) {
-    stretch.size += word[1] & 0xFF;
-  }
-  return stretch;
+  // Lines that follow one another lie in one window, so the first and the last tell the size.
+  const std::uint64_t* last = word;
+  for (const std::uint64_t* end = word + (chunkEnd - index); last + 1 < end && follows(last[0], last[1]);) ++last;
+  return {textOf(*word), (*last >> 8) - (*word >> 8) + (*last & 0xFF), index, static_cast<std::int32_t>(last - word + 1)};
 }
 
 LineStore::Stretch LineStore::stretchTo(std::int32_t index, std::int32_t first) const {
@@ -86,12 +85,10 @@ LineStore::Stretch LineStore::stretchTo(std::int32_t index, std::int32_t first) 
     stretch.bytes -= stretch.size - static_cast<std::size_t>(last.stored);
     return stretch;
   }
-  Stretch stretch{textOf(*word), *word & 0xFF, index, 1};
-  for (; stretch.first > chunkStart && follows(word[-1], word[0]); --word, --stretch.first, ++stretch.count) {
-    stretch.size += word[-1] & 0xFF;
-    stretch.bytes -= word[-1] & 0xFF;
-  }
-  return stretch;
+  const std::uint64_t* top = word;
+  for (const std::uint64_t* begin = word - (index - chunkStart); top > begin && follows(top[-1], top[0]);) --top;
+  const auto count = static_cast<std::int32_t>(word - top + 1);
+  return {textOf(*top), (*word >> 8) - (*top >> 8) + (*word & 0xFF), index - count + 1, count};
 }
 
 void LineStore::push(std::uint64_t entry) {
