@@ -66,7 +66,7 @@ unsigned hits16(const Ends& ends, const unsigned char* at) {
 }
 #endif
 
-std::uint64_t sse2Hits64(const Ends& ends, const unsigned char* at) {
+std::uint64_t hits64By16(const Ends& ends, const unsigned char* at) {
   std::uint64_t bits = 0;
   for (int quarter = 0; quarter < 4; ++quarter) bits |= std::uint64_t{hits16(ends, at + 16 * quarter)} << (16 * quarter);
   return bits;
@@ -81,12 +81,12 @@ struct BlockSkip {
   std::size_t (*backward)(const Ends&, const unsigned char* text, std::size_t first, std::size_t count);
 };
 
-std::size_t sse2Forward(const Ends& ends, const unsigned char* text, std::size_t at, std::size_t last) {
-  while (at + 63 <= last && sse2Hits64(ends, text + at) == 0) at += 64;
+std::size_t forwardBy16(const Ends& ends, const unsigned char* text, std::size_t at, std::size_t last) {
+  while (at + 63 <= last && hits64By16(ends, text + at) == 0) at += 64;
   return at;
 }
-std::size_t sse2Backward(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t count) {
-  while (count >= 64 && sse2Hits64(ends, text + first + count - 64) == 0) count -= 64;
+std::size_t backwardBy16(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t count) {
+  while (count >= 64 && hits64By16(ends, text + first + count - 64) == 0) count -= 64;
   return count;
 }
 
@@ -107,9 +107,9 @@ __attribute__((target("avx2"))) std::size_t avx2Backward(const Ends& ends, const
 const BlockSkip& blockSkip() {
 #if defined(__x86_64__)
   static const BlockSkip chosen = __builtin_cpu_supports("avx2") ? BlockSkip{avx2Forward, avx2Backward}
-                                                                 : BlockSkip{sse2Forward, sse2Backward};
+                                                                 : BlockSkip{forwardBy16, backwardBy16};
 #else
-  static const BlockSkip chosen{sse2Forward, sse2Backward};
+  static const BlockSkip chosen{forwardBy16, backwardBy16};
 #endif
   return chosen;
 }
@@ -122,7 +122,7 @@ int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
 // places are given at all.
 std::size_t nextCandidate(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t last) {
   std::size_t at = blockSkip().forward(ends, text, first, last);
-  if (at + 63 <= last) return at + static_cast<std::size_t>(lowestBit(sse2Hits64(ends, text + at)));
+  if (at + 63 <= last) return at + static_cast<std::size_t>(lowestBit(hits64By16(ends, text + at)));
   for (; at + 15 <= last; at += 16) {
     if (const unsigned bits = hits16(ends, text + at); bits != 0) return at + static_cast<std::size_t>(lowestBit(bits));
   }
@@ -145,7 +145,7 @@ std::size_t previousCandidate(const Ends& ends, const unsigned char* text, std::
   std::size_t count = blockSkip().backward(ends, text, first, places);
   if (count >= 64) {
     const std::size_t base = first + count - 64;
-    return base + static_cast<std::size_t>(highestBit(sse2Hits64(ends, text + base)));
+    return base + static_cast<std::size_t>(highestBit(hits64By16(ends, text + base)));
   }
   for (; count >= 16; count -= 16) {
     const std::size_t base = first + count - 16;

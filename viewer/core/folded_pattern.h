@@ -1,10 +1,9 @@
 // A search text made ready for scanning long runs of bytes: letters a to z match in either case,
-// every other byte only itself. Candidates (the first and the last byte matching) are found 32 or
-// 16 bytes at a time, with AVX2 where the processor has it, SSE2 on every x86-64, bytes one by one
+// every other byte only itself. Candidates (the first and the last byte matching) are found 64
+// places at a time, with AVX2 where the processor has it, SSE2 on every other x86-64, byte by byte
 // elsewhere.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
