@@ -61,11 +61,10 @@ const char* LineStore::textOf(std::uint64_t word) const {
 LineStore::Stretch LineStore::stretchFrom(std::int32_t index, std::int32_t end) const {
   const std::int32_t chunkEnd = std::min((index | (ChunkLines - 1)) + 1, std::min(end, count()));
   const std::uint64_t* word = wordOf(index);
-  if (word == nullptr) {
+  if (word == nullptr) {  // a uniform chunk: its lines all follow one another, of one length
     const TextLine first = line(index);
-    Stretch stretch{first.text.data(), static_cast<std::size_t>(first.stored), index, chunkEnd - index};
-    stretch.size *= static_cast<std::size_t>(stretch.count);
-    return stretch;
+    const std::int32_t count = chunkEnd - index;
+    return {first.text.data(), static_cast<std::size_t>(first.stored) * static_cast<std::size_t>(count), index, count};
   }
   // Lines that follow one another lie in one window, so the first and the last tell the size.
   const std::uint64_t* last = word;
@@ -77,13 +76,10 @@ LineStore::Stretch LineStore::stretchTo(std::int32_t index, std::int32_t first) 
   const std::int32_t chunkStart = std::max(index & ~(ChunkLines - 1), first);
   const std::uint64_t* word = wordOf(index);
   if (word == nullptr) {
-    const TextLine last = line(index);
-    Stretch stretch{last.text.data(), static_cast<std::size_t>(last.stored), index, 1};
-    stretch.count = index - chunkStart + 1;
-    stretch.first = chunkStart;
-    stretch.size *= static_cast<std::size_t>(stretch.count);
-    stretch.bytes -= stretch.size - static_cast<std::size_t>(last.stored);
-    return stretch;
+    const TextLine first = line(chunkStart);
+    const std::int32_t count = index - chunkStart + 1;
+    return {first.text.data(), static_cast<std::size_t>(first.stored) * static_cast<std::size_t>(count), chunkStart,
+            count};
   }
   const std::uint64_t* top = word;
   for (const std::uint64_t* begin = word - (index - chunkStart); top > begin && follows(top[-1], top[0]);) --top;
