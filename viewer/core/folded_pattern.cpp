@@ -75,8 +75,10 @@ std::uint64_t hits64By16(const Ends& ends, const unsigned char* at) {
 // Where a scan of 64 places at a time stops: forward, the first block from at (stepping by 64)
 // with a candidate, or the first that would reach past last; backward, the number of places left
 // (first .. first + count - 1) once the block before them has a candidate or fewer than 64 are
-// left. Each is written for one processor, so that the test of a block is inlined in the loop.
+// left; and the test of one block. Each is written for one processor, so that the test of a block
+// is inlined in the loops.
 struct BlockSkip {
+  std::uint64_t (*hits)(const Ends&, const unsigned char* at);
   std::size_t (*forward)(const Ends&, const unsigned char* text, std::size_t at, std::size_t last);
   std::size_t (*backward)(const Ends&, const unsigned char* text, std::size_t first, std::size_t count);
 };
@@ -106,10 +108,11 @@ __attribute__((target("avx2"))) std::size_t avx2Backward(const Ends& ends, const
 // The widest candidate scan this processor has, chosen once.
 const BlockSkip& blockSkip() {
 #if defined(__x86_64__)
-  static const BlockSkip chosen = __builtin_cpu_supports("avx2") ? BlockSkip{avx2Forward, avx2Backward}
-                                                                 : BlockSkip{forwardBy16, backwardBy16};
+  static const BlockSkip chosen = __builtin_cpu_supports("avx2")
+                                      ? BlockSkip{avx2Hits64, avx2Forward, avx2Backward}
+                                      : BlockSkip{hits64By16, forwardBy16, backwardBy16};
 #else
-  static const BlockSkip chosen{forwardBy16, backwardBy16};
+  static const BlockSkip chosen{hits64By16, forwardBy16, backwardBy16};
 #endif
   return chosen;
 }
@@ -117,12 +120,20 @@ const BlockSkip& blockSkip() {
 int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
-// The first candidate among places first .. last, or npos: 64 places at a time, then 16, then
-// the last 16 again (the places tested before masked off), one by one only where fewer than 16
-// places are given at all.
+// The first candidate among places first .. last, or npos: 64 places at a time, then the last 64
+// again (the places tested before masked off); where fewer than 64 places are given, 16 at a time
+// and the last 16 again; one by one only where fewer than 16 are given at all.
 std::size_t nextCandidate(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t last) {
-  std::size_t at = blockSkip().forward(ends, text, first, last);
-  if (at + 63 <= last) return at + static_cast<std::size_t>(lowestBit(hits64By16(ends, text + at)));
+  const BlockSkip& skip = blockSkip();
+  std::size_t at = skip.forward(ends, text, first, last);
+  if (at + 63 <= last) return at + static_cast<std::size_t>(lowestBit(skip.hits(ends, text + at)));
+  if (at > last) return npos;
+  if (last + 1 - first >= 64) {
+    // The last 64 places again, those tested before shifted out (at - base is 1 to 63).
+    const std::size_t base = last - 63;
+    const std::uint64_t bits = skip.hits(ends, text + base) >> (at - base) << (at - base);
+    return bits != 0 ? base + static_cast<std::size_t>(lowestBit(bits)) : npos;
+  }
   for (; at + 15 <= last; at += 16) {
     if (const unsigned bits = hits16(ends, text + at); bits != 0) return at + static_cast<std::size_t>(lowestBit(bits));
   }
@@ -142,10 +153,17 @@ std::size_t nextCandidate(const Ends& ends, const unsigned char* text, std::size
 std::size_t previousCandidate(const Ends& ends, const unsigned char* text, std::size_t first, std::size_t last) {
   const std::size_t places = last + 1 - first;
   // Places first .. first + count - 1 are left.
-  std::size_t count = blockSkip().backward(ends, text, first, places);
+  const BlockSkip& skip = blockSkip();
+  std::size_t count = skip.backward(ends, text, first, places);
   if (count >= 64) {
     const std::size_t base = first + count - 64;
-    return base + static_cast<std::size_t>(highestBit(hits64By16(ends, text + base)));
+    return base + static_cast<std::size_t>(highestBit(skip.hits(ends, text + base)));
+  }
+  if (count == 0) return npos;
+  if (places >= 64) {
+    // The first 64 places again, those tested before masked off (count is 1 to 63).
+    const std::uint64_t bits = skip.hits(ends, text + first) & ((std::uint64_t{1} << count) - 1);
+    return bits != 0 ? first + static_cast<std::size_t>(highestBit(bits)) : npos;
   }
   for (; count >= 16; count -= 16) {
     const std::size_t base = first + count - 16;
