@@ -11,7 +11,7 @@
 namespace viewer {
 namespace {
 
-// Fewer lines than this a worker cost more to start than they take to search.
+// A worker for fewer lines than this costs more to start than it saves.
 constexpr std::size_t MinimumWorkerLines = 32768;
 // Pieces per worker, so that a worker slowed by others' work delays the end by one small piece.
 constexpr std::int32_t PiecesPerWorker = 8;
