@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -73,14 +72,13 @@ class PieceSearch {
     return searchLinesBackward(job_.lines, lineAt(last), lineAt(first) + 1, job_.pattern, giveUp);
   }
 
+  // A piece may be searched twice (see awaitDecision): the same result either way, told once.
   void finish(std::size_t piece, LinePlace place) {
-    {
-      const std::lock_guard lock(mutex_);
-      states_[piece] = place.found() ? PieceState::Found : PieceState::Searched;
-      places_[piece] = place;
-      if (place.found() && piece < best_.load()) best_.store(piece);
-    }
-    progress_.notify_one();
+    const std::lock_guard lock(mutex_);
+    if (states_[piece] != PieceState::Waiting) return;
+    states_[piece] = place.found() ? PieceState::Found : PieceState::Searched;
+    places_[piece] = place;
+    if (place.found() && piece < best_.load()) best_.store(piece);
   }
 
   // Moves the frontier over the pieces searched in order. Called with the mutex held.
@@ -104,19 +102,18 @@ class PieceSearch {
     return askFor(offset);
   }
   // The calling thread stays until the pieces that decide the result are searched, asking as
-  // they end.
+  // they end. It does not wait for the piece at the frontier: it searches it too, since the worker
+  // searching it may have lost its processor to other work on a busy machine, and the one that
+  // ends first tells.
   void awaitDecision() {
-    std::unique_lock lock(mutex_);
     for (;;) {
+      std::unique_lock lock(mutex_);
       advance();
       const bool done = decided();
-      const std::int64_t offset = firstOffset(frontier_);
+      const std::size_t piece = frontier_;
       lock.unlock();
-      if (!askFor(offset) || done) return;
-      lock.lock();
-      progress_.wait(lock, [this] {
-        return stopped_.load() || frontier_ == pieces_ || states_[frontier_] != PieceState::Waiting;
-      });
+      if (done || !askFor(firstOffset(piece))) return;
+      if (const std::optional<LinePlace> place = search(piece)) finish(piece, *place);
     }
   }
 
@@ -130,7 +127,6 @@ class PieceSearch {
   std::atomic<std::size_t> best_{0};
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
-  std::condition_variable progress_;
   std::vector<PieceState> states_;
   std::vector<LinePlace> places_;
   std::size_t frontier_ = 0;  // the first piece not yet searched, in order
