@@ -1,4 +1,5 @@
-// Loading and searching a large document, timed on one core, with the peak memory after the load.
+// Loading and searching a large document, with the peak memory after the load; the search runs on
+// every processor the process may use.
 //   bench_load generate FILE SIZE        writes a test document (short and long lines, tabs, CR LF)
 //                                        of SIZE megabytes, or kilobytes with a k after it (113k)
 //   bench_load load FILE                 builds its display lines; prints seconds, GB/s, peak RSS

@@ -48,6 +48,50 @@ TextLine LineStore::line(std::int32_t index) const {
   return TextLine{index, length, stored, std::string_view(text, static_cast<std::size_t>(stored))};
 }
 
+const std::uint64_t* LineStore::wordOf(std::int32_t index) const {
+  const auto chunk = static_cast<std::size_t>(index >> ChunkShift);
+  const auto inChunk = static_cast<std::size_t>(index & (ChunkLines - 1));
+  if (chunk < chunks_.size()) {
+    const Chunk& full = chunks_[chunk];
+    return full.entriesAt == Uniform ? nullptr : &entries_[full.entriesAt + inChunk];
+  }
+  return &entries_[entries_.size() - static_cast<std::size_t>(tailCount_) + inChunk];
+}
+
+const char* LineStore::textOf(std::uint64_t word) const {
+  const std::uint64_t place = word >> 8;
+  return bases_[place >> BlockShift] + (place & 0xFFFFFFFFu);
+}
+
+LineStore::Stretch LineStore::stretchFrom(std::int32_t index, std::int32_t end) const {
+  const std::int32_t chunkEnd = std::min((index | (ChunkLines - 1)) + 1, std::min(end, count()));
+  const std::uint64_t* word = wordOf(index);
+  if (word == nullptr) {  // a uniform chunk: its lines all follow one another, of one length
+    const TextLine first = line(index);
+    const std::int32_t count = chunkEnd - index;
+    return {first.text.data(), static_cast<std::size_t>(first.stored) * static_cast<std::size_t>(count), index, count};
+  }
+  // Lines that follow one another lie in one window, so the first and the last tell the size.
+  const std::uint64_t* last = word;
+  for (const std::uint64_t* end = word + (chunkEnd - index); last + 1 < end && follows(last[0], last[1]);) ++last;
+  return {textOf(*word), (*last >> 8) - (*word >> 8) + (*last & 0xFF), index, static_cast<std::int32_t>(last - word + 1)};
+}
+
+LineStore::Stretch LineStore::stretchTo(std::int32_t index, std::int32_t first) const {
+  const std::int32_t chunkStart = std::max(index & ~(ChunkLines - 1), first);
+  const std::uint64_t* word = wordOf(index);
+  if (word == nullptr) {
+    const TextLine first = line(chunkStart);
+    const std::int32_t count = index - chunkStart + 1;
+    return {first.text.data(), static_cast<std::size_t>(first.stored) * static_cast<std::size_t>(count), chunkStart,
+            count};
+  }
+  const std::uint64_t* top = word;
+  for (const std::uint64_t* begin = word - (index - chunkStart); top > begin && follows(top[-1], top[0]);) --top;
+  const auto count = static_cast<std::int32_t>(word - top + 1);
+  return {textOf(*top), (*word >> 8) - (*top >> 8) + (*word & 0xFF), index - count + 1, count};
+}
+
 void LineStore::push(std::uint64_t entry) {
   if (count() >= MaxLines) throw std::bad_alloc();
   if (tailCount_ == 0) {

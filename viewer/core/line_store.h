@@ -57,6 +57,21 @@ class LineStore {
   bool empty() const { return count() == 0; }
   TextLine line(std::int32_t index) const;
 
+  // Lines whose bytes lie one after another in one block, with no byte between them: a search
+  // scans them as one stretch.
+  struct Stretch {
+    const char* bytes = nullptr;
+    std::size_t size = 0;
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+  };
+  // The longest stretch of lines of index's chunk that starts at line index and stays before line
+  // end (index < end <= count()).
+  Stretch stretchFrom(std::int32_t index, std::int32_t end) const;
+  // The longest stretch of lines of index's chunk that ends at line index and starts at or after
+  // line first (first <= index).
+  Stretch stretchTo(std::int32_t index, std::int32_t first) const;
+
   // Room for about this many lines without moving the table; pages never touched cost nothing.
   void reserve(std::size_t lines) { entries_.reserve(lines); }
 
@@ -100,6 +115,14 @@ class LineStore {
     return (block << BlockShift | (delta & (WindowSize - 1))) << 8 | static_cast<std::uint64_t>(stored);
   }
 
+  // The word of line index among its chunk's words, or nullptr when the chunk is uniform.
+  const std::uint64_t* wordOf(std::int32_t index) const;
+  // Where the text of the line of word starts.
+  const char* textOf(std::uint64_t word) const;
+  // Whether the line of word next starts where the line of word previous ends.
+  static bool follows(std::uint64_t previous, std::uint64_t next) {
+    return next >> 8 == (previous >> 8) + (previous & 0xFF);
+  }
   void push(std::uint64_t entry);
   void closeChunk();
   void newCopyBlock();

@@ -81,6 +81,12 @@ seeds = {
         "long-target": b"<>\x00" + b"<" + b"T" * 90 + b" arg>",
         "position": b"{}\x00" + b"120",
     },
+    "text_search": {
+        # piece lines, backward from, start line, forward from, pattern length, pattern, text
+        "wrapped": b"\x02\x5a\x00\x0a\x02" + b"abc" + b"x" * 78 + b"ab\r\nc " + b"ABC\r\n" * 5,
+        "tabs-nul": b"\x00\x0a\x04\x5a\x01" + b"ne" + b"\tne\r\nn\x00ne\r\nNE\tNE\r\n" * 4,
+        "line-ends": b"\x05\x0b\x02\x00\x03" + b"a\r\nb" + b"a\r\nb\r\na\rb\na\r\n" * 3,
+    },
     "question_reader": {
         "quiz": b"Introduction\r\nQ1 What is 1+1?\r\n1 one\r\n2 two\r\n*2\r\nQ2 Next\r\n",
         "long-line": b"x" * 200 + b"\r\ny\n",
