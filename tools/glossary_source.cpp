@@ -1,5 +1,7 @@
 #include "tools/glossary_source.h"
 
+#include <algorithm>
+
 #include "platform/system/ascii_case.h"
 #include "viewer/glossary/index_format.h"
 
@@ -39,10 +41,32 @@ std::string keyOfHeadword(std::string_view line) {
 }
 
 void GlossarySource::feed(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (ended_) return;
-    byte(c);
+  std::size_t at = 0;
+  while (at < bytes.size() && !ended_) {
+    const std::size_t plain = atLineStart_ || afterCarriageReturn_ ? 0 : plainBytes(bytes.substr(at));
+    if (plain > 0) {
+      plainRun(bytes.substr(at, plain));
+      at += plain;
+    } else {
+      byte(bytes[at++]);
+    }
   }
+}
+
+std::size_t GlossarySource::plainBytes(std::string_view bytes) {
+  // Looked for within a window, so that a text with few of one kind of byte is not searched to
+  // its end again at every line.
+  constexpr std::size_t Window = 256;
+  const std::string_view window = bytes.substr(0, Window);
+  std::size_t plain = window.size();
+  for (const char special : {'\n', '\r', '\t', CtrlZ}) plain = std::min(plain, window.find(special));
+  return plain;
+}
+
+void GlossarySource::plainRun(std::string_view bytes) {
+  offset_ += bytes.size();
+  width_ += static_cast<int>(bytes.size());
+  if (headwordLine_) headword_ += bytes.substr(0, HeadwordBytes - std::min(headword_.size(), HeadwordBytes));
 }
 
 void GlossarySource::byte(char c) {
