@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace examiner {
 namespace {
@@ -62,7 +63,11 @@ std::size_t runControlSequence(platform::Teletype& screen, std::string_view text
 
 // Where the bytes from i on that stand for themselves end: at the next escape or the end.
 std::size_t plainEnd(std::string_view text, std::size_t i) {
-  return std::min(std::min(text.find(Escape, i), text.find('\\', i)), text.size());
+  const char* start = text.data() + i;
+  std::size_t length = text.size() - i;
+  if (const void* escape = std::memchr(start, Escape, length)) length = static_cast<const char*>(escape) - start;
+  if (const void* backslash = std::memchr(start, '\\', length)) length = static_cast<const char*>(backslash) - start;
+  return i + length;
 }
 
 }  // namespace

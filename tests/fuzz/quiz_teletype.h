@@ -19,23 +19,14 @@ class QuizTeletype final : public platform::Teletype {
   // answers must outlive the teletype.
   explicit QuizTeletype(std::span<const std::string> answers) : answers_(answers) {}
 
-  __attribute__((no_sanitize("coverage"))) void putCharacter(std::uint8_t byte) override {
-    if (byte == 0x0D) {
-      column_ = 0;
-    } else if (byte == 0x08) {
-      column_ = std::max(column_ - 1, 0);
-    } else if (byte == 0x0A) {
-      row_ = std::min(row_ + 1, platform::TeletypeRows - 1);
-    } else if (byte != 0x07 && ++column_ == platform::TeletypeColumns) {
-      column_ = 0;
-      row_ = std::min(row_ + 1, platform::TeletypeRows - 1);
-    }
-    ++characters_;
+  // The harness's own bookkeeping, called for every character the quiz prints: left out of the
+  // coverage, the comparison tracing and the address checks, which would cost more than the
+  // quiz's own code.
+  __attribute__((no_sanitize("coverage", "address"))) void putCharacter(std::uint8_t byte) override {
+    advance(byte);
   }
-  // The harness's own bookkeeping: left out of the coverage and comparison tracing, which would
-  // cost more than the quiz's own code for every character it prints.
-  __attribute__((no_sanitize("coverage"))) void putText(std::string_view text) override {
-    for (const char c : text) putCharacter(static_cast<std::uint8_t>(c));
+  __attribute__((no_sanitize("coverage", "address"))) void putText(std::string_view text) override {
+    for (const char c : text) advance(static_cast<std::uint8_t>(c));
   }
   void clearScreen() override { row_ = column_ = 0; }
   void moveCursor(int row, int column) override {
@@ -55,6 +46,20 @@ class QuizTeletype final : public platform::Teletype {
   std::size_t answersTyped() const { return next_; }
 
  private:
+  __attribute__((always_inline, no_sanitize("coverage", "address"))) void advance(std::uint8_t byte) {
+    if (byte == 0x0D) {
+      column_ = 0;
+    } else if (byte == 0x08) {
+      column_ = std::max(column_ - 1, 0);
+    } else if (byte == 0x0A) {
+      row_ = std::min(row_ + 1, platform::TeletypeRows - 1);
+    } else if (byte != 0x07 && ++column_ == platform::TeletypeColumns) {
+      column_ = 0;
+      row_ = std::min(row_ + 1, platform::TeletypeRows - 1);
+    }
+    ++characters_;
+  }
+
   std::span<const std::string> answers_;
   std::size_t next_ = 0;
   std::size_t keys_ = 0;
