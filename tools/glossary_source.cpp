@@ -1,6 +1,7 @@
 #include "tools/glossary_source.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/system/ascii_case.h"
 #include "viewer/glossary/index_format.h"
@@ -41,25 +42,27 @@ std::string keyOfHeadword(std::string_view line) {
 }
 
 void GlossarySource::feed(std::string_view bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size() && !ended_) {
-    const std::size_t plain = atLineStart_ || afterCarriageReturn_ ? 0 : plainBytes(bytes.substr(at));
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at != end && !ended_) {
+    const std::size_t plain = atLineStart_ || afterCarriageReturn_ ? 0 : plainBytes(at, static_cast<std::size_t>(end - at));
     if (plain > 0) {
-      plainRun(bytes.substr(at, plain));
+      plainRun(std::string_view(at, plain));
       at += plain;
     } else {
-      byte(bytes[at++]);
+      byte(*at++);
     }
   }
 }
 
-std::size_t GlossarySource::plainBytes(std::string_view bytes) {
+std::size_t GlossarySource::plainBytes(const char* bytes, std::size_t size) {
   // Looked for within a window, so that a text with few of one kind of byte is not searched to
   // its end again at every line.
   constexpr std::size_t Window = 256;
-  const std::string_view window = bytes.substr(0, Window);
-  std::size_t plain = window.size();
-  for (const char special : {'\n', '\r', '\t', CtrlZ}) plain = std::min(plain, window.find(special));
+  std::size_t plain = std::min(size, Window);
+  for (const char special : {'\n', '\r', '\t', CtrlZ}) {
+    if (const void* found = std::memchr(bytes, special, plain)) plain = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+  }
   return plain;
 }
 
