@@ -1,6 +1,8 @@
 #include "examiner/question_reader.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "examiner/quiz_text.h"
 #include "platform/system/host_path.h"
@@ -28,14 +30,13 @@ std::unique_ptr<ByteSource> openHostFile(const std::string& name) {
 
 QuestionReader::QuestionReader(SourceOpener opener) : opener_(std::move(opener)) {}
 
-int QuestionReader::nextByte() {
-  if (position_ == length_) {
-    const std::ptrdiff_t n = source_->read(buffer_);
-    if (n <= 0) return -1;
-    length_ = static_cast<std::size_t>(n);
-    position_ = 0;
-  }
-  return static_cast<unsigned char>(buffer_[position_++]);
+bool QuestionReader::fillBuffer() {
+  if (position_ < length_) return true;
+  const std::ptrdiff_t n = source_->read(buffer_);
+  if (n <= 0) return false;
+  length_ = static_cast<std::size_t>(n);
+  position_ = 0;
+  return true;
 }
 
 std::string QuestionReader::readQuestionLine(std::string_view name) {
@@ -50,13 +51,19 @@ std::string QuestionReader::readQuestionLine(std::string_view name) {
     return line;
   }
   while (line.size() < TextLength) {
-    const int byte = nextByte();
-    if (byte < 0) {
+    if (!fillBuffer()) {
       endOfFile_ = true;
       break;
     }
-    if (byte == '\n') break;
-    if (byte != '\r') line += static_cast<char>(byte);
+    // The bytes up to the next line end or carriage return are taken as one piece, as far as
+    // the line has room.
+    const std::string_view held(buffer_.data() + position_, std::min(length_ - position_, TextLength - line.size()));
+    const std::size_t plain = std::min(std::min(held.find('\n'), held.find('\r')), held.size());
+    line.append(held.substr(0, plain));
+    position_ += plain;
+    if (plain == held.size()) continue;
+    // A line feed ends the line; a carriage return is dropped.
+    if (buffer_[position_++] == '\n') break;
   }
   return line;
 }

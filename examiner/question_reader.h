@@ -39,8 +39,8 @@ class QuestionReader {
   bool endOfFile() const { return endOfFile_; }
 
  private:
-  // The next byte of the open file, or -1 at its end or on an error.
-  int nextByte();
+  // Makes sure the buffer holds an unread byte of the open file; false at its end or on an error.
+  bool fillBuffer();
 
   SourceOpener opener_;
   std::unique_ptr<ByteSource> source_;

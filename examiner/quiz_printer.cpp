@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace examiner {
 namespace {
@@ -60,11 +61,27 @@ std::size_t runControlSequence(platform::Teletype& screen, std::string_view text
   return i + 1;
 }
 
+// Where the bytes from i on that stand for themselves end: at the next escape or the end.
+std::size_t plainEnd(std::string_view text, std::size_t i) {
+  const char* start = text.data() + i;
+  std::size_t length = text.size() - i;
+  if (const void* escape = std::memchr(start, Escape, length)) length = static_cast<const char*>(escape) - start;
+  if (const void* backslash = std::memchr(start, '\\', length)) length = static_cast<const char*>(backslash) - start;
+  return i + length;
+}
+
 }  // namespace
 
 void printText(platform::Teletype& screen, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
+    // Most text holds no escape: it goes to the teletype as one piece.
+    const std::size_t plain = plainEnd(text, i);
+    if (plain > i) {
+      screen.putText(text.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     const char c = text[i];
     if (c == Escape && i + 1 < text.size() && text[i + 1] == '[') {
       i = runControlSequence(screen, text, i + 2);

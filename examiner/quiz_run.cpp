@@ -52,7 +52,7 @@ class QuizScreen {
 std::string fileLine(std::string_view text) { return std::string(text) + std::string(FileLineEnd); }
 
 void writeResultsHeading(ResultsFile& results, std::string_view title, const QuizDate& date) {
-  const Box heading = frame(26, " HYPERTEXT QUIZ RESULTS ");
+  static const Box heading = frame(26, " HYPERTEXT QUIZ RESULTS ");
   const std::string day = std::to_string(date.day) + '/' + std::to_string(date.month) + '/' +
                           std::to_string(date.year);
   results.append({fileLine(heading.top + ' '), fileLine(heading.middle + ' '),
@@ -136,7 +136,8 @@ void showClosing(QuizScreen& screen, const Header& header, int right) {
   screen.line(" You have now completed this quiz.");
   screen.line(" Your score was " + std::to_string(right) + " out of 10.");
   screen.line();
-  screen.box(frame(15, " RETURNING TO HYPERTEXT "));
+  static const Box returning = frame(15, " RETURNING TO HYPERTEXT ");
+  screen.box(returning);
 }
 
 }  // namespace
@@ -146,7 +147,9 @@ QuizOutcome runQuiz(const Arguments& arguments, platform::Teletype& teletype,
   QuizScreen screen(teletype);
   screen.clear();
   screen.line();
-  screen.box(frame(22, " SETTING UP QUIZ, PLEASE WAIT "));
+  // The frames never change: each is built once.
+  static const Box settingUp = frame(22, " SETTING UP QUIZ, PLEASE WAIT ");
+  screen.box(settingUp);
 
   questions.readQuestionLine(arguments[0]);  // the first line is the author's own
   const std::string title = questions.readQuestionLine();
@@ -167,7 +170,8 @@ QuizOutcome runQuiz(const Arguments& arguments, platform::Teletype& teletype,
     screen.line("   YOU'VE TRIED " + std::to_string(tried) + " QUESTION(S) SO FAR");
     screen.line("   YOU'VE GOTTEN " + std::to_string(right) + " CORRECT");
     screen.line();
-    screen.box(frame(24, " HIT ANY KEY TO CONTINUE  "));
+    static const Box hitAnyKey = frame(24, " HIT ANY KEY TO CONTINUE  ");
+    screen.box(hitAnyKey);
     if (!teletype.waitAnyKey()) return QuizOutcome::InputEnded;
     screen.clear();
   }

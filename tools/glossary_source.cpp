@@ -1,5 +1,8 @@
 #include "tools/glossary_source.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/system/ascii_case.h"
 #include "viewer/glossary/index_format.h"
 
@@ -39,10 +42,34 @@ std::string keyOfHeadword(std::string_view line) {
 }
 
 void GlossarySource::feed(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (ended_) return;
-    byte(c);
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at != end && !ended_) {
+    const std::size_t plain = atLineStart_ || afterCarriageReturn_ ? 0 : plainBytes(at, static_cast<std::size_t>(end - at));
+    if (plain > 0) {
+      plainRun(std::string_view(at, plain));
+      at += plain;
+    } else {
+      byte(*at++);
+    }
   }
+}
+
+std::size_t GlossarySource::plainBytes(const char* bytes, std::size_t size) {
+  // Looked for within a window, so that a text with few of one kind of byte is not searched to
+  // its end again at every line.
+  constexpr std::size_t Window = 256;
+  std::size_t plain = std::min(size, Window);
+  for (const char special : {'\n', '\r', '\t', CtrlZ}) {
+    if (const void* found = std::memchr(bytes, special, plain)) plain = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+  }
+  return plain;
+}
+
+void GlossarySource::plainRun(std::string_view bytes) {
+  offset_ += bytes.size();
+  width_ += static_cast<int>(bytes.size());
+  if (headwordLine_) headword_ += bytes.substr(0, HeadwordBytes - std::min(headword_.size(), HeadwordBytes));
 }
 
 void GlossarySource::byte(char c) {

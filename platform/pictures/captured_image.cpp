@@ -31,10 +31,12 @@ bool CapturedImage::capture(const Framebuffer& framebuffer, PixelRect rect) {
   std::fill_n(bytes_.begin(), stride_ * clipped.height(), std::uint8_t{0});
   const int perByte = 8 / depth_;
   for (int y = 0; y < clipped.height(); ++y) {
+    // The clipped rectangle lies inside the framebuffer: its rows are read directly.
+    const std::uint8_t* source = framebuffer.row(clipped.top + y).data() + clipped.left;
+    std::uint8_t* packed = bytes_.data() + y * stride_;
     for (int x = 0; x < clipped.width(); ++x) {
-      const int value = framebuffer.at(clipped.left + x, clipped.top + y);
       const int shift = (perByte - 1 - x % perByte) * depth_;
-      bytes_[static_cast<std::size_t>(y * stride_ + x / perByte)] |= static_cast<std::uint8_t>(value << shift);
+      packed[x / perByte] |= static_cast<std::uint8_t>(source[x] << shift);
     }
   }
   return true;
@@ -49,10 +51,22 @@ std::uint8_t CapturedImage::pixel(int x, int y) const {
 }
 
 void CapturedImage::putXor(Framebuffer& framebuffer, int left, int top) const {
-  for (int y = 0; y < kept_.height(); ++y) {
-    for (int x = 0; x < kept_.width(); ++x) {
-      // Framebuffer::set drops what falls outside, which clips the put.
-      framebuffer.set(left + x, top + y, static_cast<std::uint8_t>(framebuffer.at(left + x, top + y) ^ pixel(x, y)));
+  if (kept_.empty()) return;
+  // The kept pixels that fall inside the framebuffer, from the kept rectangle's top-left: the
+  // rest are dropped, which clips the put.
+  const int firstX = std::max(0, -left);
+  const int firstY = std::max(0, -top);
+  const int endX = std::min(kept_.width(), framebuffer.width() - left);
+  const int endY = std::min(kept_.height(), framebuffer.height() - top);
+  const int perByte = 8 / depth_;
+  const int mask = (1 << depth_) - 1;
+  for (int y = firstY; y < endY; ++y) {
+    std::uint8_t* target = framebuffer.row(top + y).data();
+    const std::uint8_t* packed = bytes_.data() + y * stride_;
+    for (int x = firstX; x < endX; ++x) {
+      const int shift = (perByte - 1 - x % perByte) * depth_;
+      std::uint8_t& pixel = target[left + x];
+      pixel = static_cast<std::uint8_t>((pixel ^ (packed[x / perByte] >> shift & mask)) % framebuffer.colours());
     }
   }
 }

@@ -28,6 +28,10 @@ class Teletype {
   // and carriage return (0Dh) act; every other byte shows as its glyph and moves the cursor on, to
   // the start of the next row after column 80.
   virtual void putCharacter(std::uint8_t byte) = 0;
+  // Writes each byte of text as putCharacter does; a teletype may take the bytes all at once.
+  virtual void putText(std::string_view text) {
+    for (const char c : text) putCharacter(static_cast<std::uint8_t>(c));
+  }
   // Blanks the screen and puts the cursor at row 1, column 1.
   virtual void clearScreen() = 0;
   // Moves the cursor to row, column, counted from 1 and held within 25 x 80.

@@ -38,8 +38,12 @@ int scratchFile() {
 // The pixels of the rectangle, clipped to the framebuffer, row by row.
 std::vector<std::uint8_t> pixelsOf(const Framebuffer& framebuffer, const PixelRect& spot) {
   std::vector<std::uint8_t> pixels;
+  const int left = std::max(spot.left, 0);
+  const int right = std::min(spot.right, framebuffer.width() - 1);
+  if (left > right) return pixels;
   for (int y = std::max(spot.top, 0); y <= spot.bottom && y < framebuffer.height(); ++y) {
-    for (int x = std::max(spot.left, 0); x <= spot.right && x < framebuffer.width(); ++x) pixels.push_back(framebuffer.at(x, y));
+    const auto row = framebuffer.row(y);
+    pixels.insert(pixels.end(), row.begin() + left, row.begin() + right + 1);
   }
   return pixels;
 }

@@ -1,17 +1,15 @@
-// Any bytes as a question file: every line the reader gives holds at most 127 bytes and no line
-// end, together they hold every byte but the line ends, and a whole quiz run over them (answers
-// typed, no results file) ends without fault.
+// Any bytes as a question file, read in chunks of any size: every line the reader gives holds at
+// most 127 bytes and no line end, and together they hold every byte but the line ends. A whole
+// quiz run over such a file is fuzz_quiz_run's.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "examiner/question_reader.h"
-#include "examiner/quiz_run.h"
 #include "examiner/quiz_text.h"
 #include "tests/examiner/chunked_source.h"
 #include "tests/fuzz/canary.h"
-#include "tests/fuzz/quiz_teletype.h"
 
 namespace {
 
@@ -40,26 +38,11 @@ void checkLines(std::string_view bytes, std::size_t chunk) {
   if (!reader.readQuestionLine().empty()) std::abort();
 }
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
-
-void runWholeQuiz(std::string_view bytes) {
-  examiner::QuestionReader reader = readerOver(bytes, 4096);
-  static const std::vector<std::string> answers = {"1", "2", "3", "4", "1", "2", "3", "4", "1", "2"};
-  quiz_fuzz::QuizTeletype screen(answers);
-  examiner::Arguments arguments;
-  arguments[0] = "quest.dat";
-  const examiner::QuizOutcome outcome = examiner::runQuiz(arguments, screen, reader, {1, 1, 2000});
-  require(outcome == examiner::QuizOutcome::Completed || outcome == examiner::QuizOutcome::InputEnded);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::size_t chunk = size == 0 ? 1 : data[0] % 200 + 1;
   checkLines(bytes, chunk);
-  runWholeQuiz(bytes);
   return 0;
 }

@@ -1,5 +1,5 @@
-# The quiz engine's readers of outside input: the question-line reader (and a whole run over the
-# question file it reads), the text printer with its escapes and control sequences, and the
+# The quiz engine's readers of outside input: the question-line reader, a whole run over the
+# question file it reads, the text printer with its escapes and control sequences, and the
 # splitter of its command line. The quiz's own sources are compiled into each target so that
 # libFuzzer sees their coverage.
 set(quiz_fuzz_sources
@@ -10,6 +10,6 @@ set(quiz_fuzz_sources
     ${PROJECT_SOURCE_DIR}/examiner/results_file.cpp
     ${PROJECT_SOURCE_DIR}/platform/terminal/teletype_keyboard.cpp
     ${PROJECT_SOURCE_DIR}/tests/examiner/memory_teletype.cpp)
-foreach(target fuzz_question_reader fuzz_quiz_printer fuzz_arguments)
+foreach(target fuzz_question_reader fuzz_quiz_run fuzz_quiz_printer fuzz_arguments)
   fuzz_target(${target} SOURCES ${quiz_fuzz_sources} LIBRARIES platform_system platform_terminal_base)
 endforeach()

@@ -1,5 +1,6 @@
 #include "viewer/userfiles/config_file.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/system/ascii_case.h"
@@ -114,6 +115,16 @@ int ConfigReader::readConfigLine(std::string& line, int size) {
   bool ended = false;
   while (line.size() < limit && !atEnd()) {
     readAny = true;
+    // The bytes that stand for themselves, up to the next one that ends or widens the line, are
+    // taken as one piece.
+    const std::string_view window = bytes_.substr(position_, limit - line.size());
+    std::size_t plain = window.size();
+    for (const char special : {'\r', '\n', '\t', EndOfFile}) plain = std::min(plain, window.find(special));
+    if (plain > 0) {
+      line.append(window.substr(0, plain));
+      position_ += plain;
+      continue;
+    }
     if (takeLineEnd()) {
       ended = true;
       break;

@@ -148,6 +148,8 @@ seeds["glossary_entry"] = {
 seeds["config_file"]["demo"] = b"\x00" + demo_file("CONFIG.ND")
 seeds["glossary_source"]["demo"] = b"\x3f" + demo_file("glossary", "GLOSSARY.TXT")
 seeds["question_reader"]["demo"] = demo_file("quest.dat")
+# A whole quiz run starts from the same question files as the reader of their lines.
+seeds["quiz_run"] = dict(seeds["question_reader"])
 seeds["region_file"]["demo-map"] = b"\xa0\x78\x03<>" + demo_file("MAP.PCM")
 
 for name, files in seeds.items():
