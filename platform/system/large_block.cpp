@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
+
 namespace platform {
 namespace {
 
@@ -31,6 +33,13 @@ std::unique_ptr<LargeBlock> LargeBlock::allocate(std::size_t bytes) {
   void* base = mapLarge(bytes);
   if (!base) return nullptr;
   return std::unique_ptr<LargeBlock>(new LargeBlock(static_cast<char*>(base), mappedLength(bytes)));
+}
+
+void releasePages(void* begin, std::size_t bytes) {
+  constexpr std::uintptr_t Page = 4096;
+  const auto first = (reinterpret_cast<std::uintptr_t>(begin) + Page - 1) & ~(Page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(Page - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 LargeBlock::~LargeBlock() { ::munmap(base_, length_); }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +34,10 @@ class LargeBlock {
 // same bytes.
 void* mapLarge(std::size_t bytes, bool hugePages = true);
 void unmapLarge(void* base, std::size_t bytes);
+// Gives the whole pages inside [begin, begin + bytes) of memory from mapLarge back to the system
+// while the mapping stays: a table read once from its start can hand back what it has read while
+// the table it is copied into grows. The pages read as zeros afterwards.
+void releasePages(void* begin, std::size_t bytes);
 
 // An allocator for a table that may grow large (a word a line of a large document): from a
 // megabyte on its memory is mapped apart, so that it goes back to the system when the table goes
@@ -63,6 +69,16 @@ struct LargeTableAllocator {
     } else {
       unmapLarge(p, n * sizeof(T));
     }
+  }
+  // A table grown by resize before several threads fill it in keeps its new words as the memory
+  // holds them: clearing them first would have one thread touch every fresh page.
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
   template <class U>
   bool operator==(const LargeTableAllocator<U, HugePages>&) const { return true; }

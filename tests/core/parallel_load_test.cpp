@@ -127,6 +127,24 @@ TEST(ParallelLoad, EveryCutGivesTheLinesOfTheTextReadFromItsStart) {
   }
 }
 
+// Pieces of megabytes: each piece's words are written into the joined table from their own
+// thread and handed back to the system as they are read, which small pieces never do.
+TEST(ParallelLoad, PiecesOfMegabytesJoinIntoTheSameLines) {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{12} << 20); ++i) {
+    text += std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
+    text += i % 7 == 0 ? "\tx\r\n" : i % 5 == 0 ? std::string(130, 'w') + "\n" : "\r\n";
+    if (i % 1000 == 0) text += std::string(9000, '\n');
+  }
+  const Loaded expected = fromTheStart(text);
+  for (const std::size_t pieces : {2, 3, 5}) {
+    const Loaded loaded = inPieces(text, pieces);
+    EXPECT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.lines.size(), expected.lines.size()) << pieces;
+    EXPECT_TRUE(loaded.lines == expected.lines) << pieces << " pieces";
+  }
+}
+
 TEST(ParallelLoad, ManyLinesJoinAcrossPiecesAndChunks) {
   // Runs of empty lines fill whole chunks of the store, tab lines are copies of a piece's own, and
   // the UTF-8 conversion moves the lines of every piece.

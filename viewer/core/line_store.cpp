@@ -159,35 +159,149 @@ void LineStore::newCopyBlock() {
   copyUsed_ = 0;
 }
 
+namespace {
+
+constexpr int WordBlockShift = 32 + 8;
+constexpr std::uint64_t PlaceInBlock = (std::uint64_t{1} << WordBlockShift) - 1;
+
+// The store's word for a run's word: a block of the run's own becomes the store's block of that
+// number after firstCopy.
+std::uint64_t joinedWord(std::uint64_t word, std::uint64_t firstCopy, std::uint64_t ownBlock) {
+  const std::uint64_t block = word >> WordBlockShift;
+  if (!(block & ownBlock)) return word;
+  return (firstCopy + (block & ~ownBlock)) << WordBlockShift | (word & PlaceInBlock);
+}
+
+// What one run tells of one chunk its lines reach into: its first and last words there, and
+// whether each of its lines there follows the one before.
+struct ChunkPart {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  bool uniform = true;
+};
+
+}  // namespace
+
+std::vector<std::uint64_t> LineStore::adoptCopies(std::span<LineRun* const> runs) {
+  std::vector<std::uint64_t> firstCopies;
+  firstCopies.reserve(runs.size());
+  for (LineRun* run : runs) {
+    run->settle();
+    firstCopies.push_back(bases_.size());
+    for (auto& copy : run->copies_) {
+      addBase(copy.get());
+      owned_.push_back(std::move(copy));
+    }
+    run->copies_.clear();
+  }
+  return firstCopies;
+}
+
 void LineStore::appendRun(LineRun&& run) {
-  run.settle();
-  const std::uint64_t firstCopy = bases_.size();
-  for (auto& copy : run.copies_) {
-    addBase(copy.get());
-    owned_.push_back(std::move(copy));
-  }
-  constexpr int WordBlockShift = BlockShift + 8;
-  constexpr std::uint64_t PlaceInBlock = (std::uint64_t{1} << WordBlockShift) - 1;
-  const auto joined = [firstCopy](std::uint64_t word) {
-    const std::uint64_t block = word >> WordBlockShift;
-    if (!(block & LineRun::OwnBlock)) return word;
-    return (firstCopy + (block & ~LineRun::OwnBlock)) << WordBlockShift | (word & PlaceInBlock);
+  LineRun* const runs[] = {&run};
+  appendRuns(runs, PieceThreads::Caller);
+}
+
+void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads) {
+  const std::vector<std::uint64_t> firstCopies = adoptCopies(runs);
+  const auto forget = [](LineRun& run) {
+    PieceWords().swap(run.words_);
+    run.lines_ = 0;
   };
-  std::uint64_t previous = 0;
-  for (const std::uint64_t word : run.words_) {
-    if ((word & 0xFF) != LineRun::RepeatMark) {
-      push(joined(word));
-      previous = word;
-      continue;
+  if (tailCount_ != 0) {
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      runs[k]->forEachWord([&](std::uint64_t word) { push(joinedWord(word, firstCopies[k], LineRun::OwnBlock)); });
+      forget(*runs[k]);
     }
-    for (std::uint64_t n = word >> 8; n > 0; --n) {
-      previous = LineRun::following(previous);
-      push(joined(previous));
+    return;
+  }
+
+  // Where each run's lines start, and the chunks they fill.
+  std::vector<std::int64_t> starts(runs.size() + 1, count());
+  for (std::size_t k = 0; k < runs.size(); ++k) starts[k + 1] = starts[k] + static_cast<std::int64_t>(runs[k]->count());
+  const std::int64_t total = starts.back();
+  if (total > MaxLines) throw std::bad_alloc();
+  const std::int64_t firstChunk = count() >> ChunkShift;
+  const std::int64_t fullChunks = total >> ChunkShift;
+  const std::size_t pieces = runs.size();
+
+  // First pass, a thread a run: what each run tells of each chunk it reaches into.
+  std::vector<std::vector<ChunkPart>> parts(pieces);
+  runPieces(pieces, [&](std::size_t k) {
+    if (starts[k + 1] == starts[k]) return;
+    const std::int64_t runChunk = starts[k] >> ChunkShift;
+    parts[k].resize(static_cast<std::size_t>(((starts[k + 1] - 1) >> ChunkShift) - runChunk + 1));
+    std::int64_t line = starts[k];
+    runs[k]->forEachWord([&](std::uint64_t raw) {
+      const std::uint64_t word = joinedWord(raw, firstCopies[k], LineRun::OwnBlock);
+      ChunkPart& part = parts[k][static_cast<std::size_t>((line >> ChunkShift) - runChunk)];
+      if ((line & (ChunkLines - 1)) == 0 || line == starts[k]) {
+        part = {word, word, true};
+      } else {
+        part.uniform = part.uniform && word == LineRun::following(part.last);
+        part.last = word;
+      }
+      ++line;
+    });
+  }, threads);
+
+  // Which chunks are uniform, and where the words of the others go.
+  std::vector<Chunk> chunks;
+  chunks.reserve(static_cast<std::size_t>(fullChunks - firstChunk));
+  std::uint64_t nextEntry = entries_.size();
+  bool tailUniform = true;
+  std::int64_t chunk = -1;
+  ChunkPart whole;
+  const auto finish = [&] {
+    if (chunk < 0) return;
+    if (chunk < fullChunks) {
+      chunks.push_back({whole.first, whole.uniform ? Uniform : nextEntry});
+      if (!whole.uniform) nextEntry += ChunkLines;
+    } else {
+      tailUniform = whole.uniform;
+    }
+  };
+  for (std::size_t k = 0; k < pieces; ++k) {
+    if (parts[k].empty()) continue;
+    const std::int64_t runChunk = starts[k] >> ChunkShift;
+    for (std::size_t i = 0; i < parts[k].size(); ++i) {
+      const ChunkPart& part = parts[k][i];
+      if (runChunk + static_cast<std::int64_t>(i) == chunk) {
+        whole.uniform = whole.uniform && part.uniform && part.first == LineRun::following(whole.last);
+        whole.last = part.last;
+        continue;
+      }
+      finish();
+      chunk = runChunk + static_cast<std::int64_t>(i);
+      whole = part;
     }
   }
-  run.copies_.clear();
-  PieceWords().swap(run.words_);
-  run.lines_ = 0;
+  finish();
+  const auto tail = static_cast<std::int32_t>(total & (ChunkLines - 1));
+  chunks_.reserve(chunks_.size() + chunks.size());
+  entries_.resize(nextEntry + static_cast<std::uint64_t>(tail));
+  chunks_.insert(chunks_.end(), chunks.begin(), chunks.end());
+  tailCount_ = tail;
+  tailUniform_ = tailUniform;
+
+  // Second pass, a thread a run: each line's word where it goes, unless its chunk is uniform.
+  const std::int64_t tailStart = fullChunks << ChunkShift;
+  runPieces(pieces, [&](std::size_t k) {
+    std::int64_t line = starts[k];
+    runs[k]->forEachWord([&](std::uint64_t raw) {
+      const std::int64_t at = line++;
+      std::uint64_t place = 0;
+      if (at < tailStart) {
+        const std::uint64_t entriesAt = chunks_[static_cast<std::size_t>(at >> ChunkShift)].entriesAt;
+        if (entriesAt == Uniform) return;
+        place = entriesAt + static_cast<std::uint64_t>(at & (ChunkLines - 1));
+      } else {
+        place = nextEntry + static_cast<std::uint64_t>(at - tailStart);
+      }
+      entries_[place] = joinedWord(raw, firstCopies[k], LineRun::OwnBlock);
+    }, true);
+    forget(*runs[k]);
+  }, threads);
 }
 
 void LineRun::append(std::string_view bytes) {

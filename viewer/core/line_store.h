@@ -13,10 +13,12 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/system/large_block.h"
+#include "viewer/core/parallel_pieces.h"
 
 namespace viewer {
 
@@ -43,8 +45,9 @@ struct TextLine {
 
 class LineRun;
 
-// The words of the lines, one a line; a large document's table is in huge pages.
-using LineWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t>>;
+// The words of the lines, one a line, in small pages: several threads fill a large table side by
+// side, each from where its lines go, and a huge page a thread would take far more than is filled.
+using LineWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t, false>>;
 using PieceWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t, false>>;
 
 class LineStore {
@@ -89,6 +92,11 @@ class LineStore {
   // The lines of run, after the lines there are, in their order; run is left empty. Throws as
   // append.
   void appendRun(LineRun&& run);
+  // The lines of runs, after the lines there are, in their order, each run left empty. When the
+  // lines there are fill whole chunks, one thread a run (or the calling thread for them all, as
+  // threads says) writes its lines' words straight where they go, after a first pass has told
+  // which chunks are uniform; otherwise the runs are appended one after another. Throws as append.
+  void appendRuns(std::span<LineRun* const> runs, PieceThreads threads);
 
  private:
   friend class LineRun;
@@ -123,6 +131,9 @@ class LineStore {
   static bool follows(std::uint64_t previous, std::uint64_t next) {
     return next >> 8 == (previous >> 8) + (previous & 0xFF);
   }
+  // Gives the blocks of copies of each run to the store, and returns for each run the number of
+  // its first block there.
+  std::vector<std::uint64_t> adoptCopies(std::span<LineRun* const> runs);
   void push(std::uint64_t entry);
   void closeChunk();
   void newCopyBlock();
@@ -176,6 +187,30 @@ class LineRun {
   static constexpr std::uint64_t RepeatMark = 0xFF;
 
   static std::uint64_t following(std::uint64_t word) { return word + ((word & 0xFF) << 8); }
+  // Calls visit with the word of every line, in order, its runs of like lines spelt out, once the
+  // run is settled. With release, the words already visited go back to the system as it goes,
+  // where they are memory of their own (mapped); the run is then good for nothing more.
+  template <class Visit>
+  void forEachWord(Visit visit, bool release = false) {
+    constexpr std::size_t ReleaseStep = std::size_t{1} << 15;  // words: 256 KB
+    release = release && words_.capacity() * sizeof(std::uint64_t) >= PieceWords::allocator_type::FromBytes;
+    std::uint64_t previous = 0;
+    std::size_t visited = 0;
+    for (const std::uint64_t word : words_) {
+      if (release && ++visited % ReleaseStep == 0) {
+        platform::releasePages(words_.data(), (visited - 1) * sizeof(std::uint64_t));
+      }
+      if ((word & 0xFF) != RepeatMark) {
+        visit(word);
+        previous = word;
+        continue;
+      }
+      for (std::uint64_t n = word >> 8; n > 0; --n) {
+        previous = following(previous);
+        visit(previous);
+      }
+    }
+  }
   void add(std::uint64_t word) {
     ++lines_;
     if (!words_.empty() && word == following(last_)) {

@@ -197,12 +197,14 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
   // that most of them must be runs of empty lines, which the store keeps in few words.
   lines.reserve(std::min<std::size_t>(total, static_cast<std::size_t>(size / 4) + 64));
   bool textEnded = false;
+  std::vector<LineRun*> runs;
   for (std::size_t k = 0; k < used && !textEnded; ++k) {
     if (parts[k].start == NoStart) continue;
-    lines.appendRun(std::move(parts[k].run));
+    runs.push_back(&parts[k].run);
     // A Ctrl-Z ended the text inside this piece: what follows it was never part of the text.
     textEnded = parts[k].textEnded;
   }
+  lines.appendRuns(runs, threads);
   if (encoding) *encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
   // A failure after the end of the text is no failure of it.
   return !failed || textEnded;
