@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
+#include "platform/system/processor_count.h"
 #include "platform/terminal/chafa_library.h"
 #include "platform/terminal/utf8.h"
 
@@ -99,8 +99,7 @@ PictureCell bandCell(CellColours colours) {
 // the whole process, so it is set before each picture is drawn.
 void useThreadsFor(const ChafaLibrary& chafa, PictureForm form) {
   const int wanted = form == PictureForm::Cells ? 4 : 1;
-  const int processors = static_cast<int>(std::thread::hardware_concurrency());
-  chafa.setNThreads(std::clamp(processors, 1, wanted));
+  chafa.setNThreads(std::min(usableProcessors(), wanted));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void LineStore::push(std::uint64_t entry) {
   } else {
     // The line after the previous one, in the same block and with the same stored count.
     const std::uint64_t previous = entries_.back();
-    tailUniform_ = tailUniform_ && entry == previous + ((previous & 0xFF) << 8);
+    tailUniform_ = tailUniform_ && entry == following(previous);
   }
   entries_.push_back(entry);
   if (++tailCount_ == ChunkLines) closeChunk();
@@ -161,17 +161,6 @@ void LineStore::newCopyBlock() {
 
 namespace {
 
-constexpr int WordBlockShift = 32 + 8;
-constexpr std::uint64_t PlaceInBlock = (std::uint64_t{1} << WordBlockShift) - 1;
-
-// The store's word for a run's word: a block of the run's own becomes the store's block of that
-// number after firstCopy.
-std::uint64_t joinedWord(std::uint64_t word, std::uint64_t firstCopy, std::uint64_t ownBlock) {
-  const std::uint64_t block = word >> WordBlockShift;
-  if (!(block & ownBlock)) return word;
-  return (firstCopy + (block & ~ownBlock)) << WordBlockShift | (word & PlaceInBlock);
-}
-
 // What one run tells of one chunk its lines reach into: its first and last words there, and
 // whether each of its lines there follows the one before.
 struct ChunkPart {
@@ -181,6 +170,15 @@ struct ChunkPart {
 };
 
 }  // namespace
+
+// A block of the run's own becomes the store's block of that number after firstCopy.
+std::uint64_t LineStore::joinedWord(std::uint64_t word, std::uint64_t firstCopy) {
+  constexpr int WordBlockShift = BlockShift + 8;
+  constexpr std::uint64_t PlaceInBlock = (std::uint64_t{1} << WordBlockShift) - 1;
+  const std::uint64_t block = word >> WordBlockShift;
+  if (!(block & LineRun::OwnBlock)) return word;
+  return (firstCopy + (block & ~LineRun::OwnBlock)) << WordBlockShift | (word & PlaceInBlock);
+}
 
 std::vector<std::uint64_t> LineStore::adoptCopies(std::span<LineRun* const> runs) {
   std::vector<std::uint64_t> firstCopies;
@@ -197,11 +195,6 @@ std::vector<std::uint64_t> LineStore::adoptCopies(std::span<LineRun* const> runs
   return firstCopies;
 }
 
-void LineStore::appendRun(LineRun&& run) {
-  LineRun* const runs[] = {&run};
-  appendRuns(runs, PieceThreads::Caller);
-}
-
 void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads) {
   const std::vector<std::uint64_t> firstCopies = adoptCopies(runs);
   const auto forget = [](LineRun& run) {
@@ -210,7 +203,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
   };
   if (tailCount_ != 0) {
     for (std::size_t k = 0; k < runs.size(); ++k) {
-      runs[k]->forEachWord([&](std::uint64_t word) { push(joinedWord(word, firstCopies[k], LineRun::OwnBlock)); });
+      runs[k]->forEachWord([&](std::uint64_t word) { push(joinedWord(word, firstCopies[k])); });
       forget(*runs[k]);
     }
     return;
@@ -233,12 +226,12 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
     parts[k].resize(static_cast<std::size_t>(((starts[k + 1] - 1) >> ChunkShift) - runChunk + 1));
     std::int64_t line = starts[k];
     runs[k]->forEachWord([&](std::uint64_t raw) {
-      const std::uint64_t word = joinedWord(raw, firstCopies[k], LineRun::OwnBlock);
+      const std::uint64_t word = joinedWord(raw, firstCopies[k]);
       ChunkPart& part = parts[k][static_cast<std::size_t>((line >> ChunkShift) - runChunk)];
       if ((line & (ChunkLines - 1)) == 0 || line == starts[k]) {
         part = {word, word, true};
       } else {
-        part.uniform = part.uniform && word == LineRun::following(part.last);
+        part.uniform = part.uniform && word == following(part.last);
         part.last = word;
       }
       ++line;
@@ -267,7 +260,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
     for (std::size_t i = 0; i < parts[k].size(); ++i) {
       const ChunkPart& part = parts[k][i];
       if (runChunk + static_cast<std::int64_t>(i) == chunk) {
-        whole.uniform = whole.uniform && part.uniform && part.first == LineRun::following(whole.last);
+        whole.uniform = whole.uniform && part.uniform && part.first == following(whole.last);
         whole.last = part.last;
         continue;
       }
@@ -298,7 +291,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
       } else {
         place = nextEntry + static_cast<std::uint64_t>(at - tailStart);
       }
-      entries_[place] = joinedWord(raw, firstCopies[k], LineRun::OwnBlock);
+      entries_[place] = joinedWord(raw, firstCopies[k]);
     }, true);
     forget(*runs[k]);
   }, threads);

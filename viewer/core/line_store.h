@@ -89,9 +89,6 @@ class LineStore {
   // The next line is the stored bytes at text, which lie in the latest source. Throws as append.
   void appendSlice(const char* text, int stored) { push(sliceWord(sourceBase_, sourceFirstBlock_, text, stored)); }
 
-  // The lines of run, after the lines there are, in their order; run is left empty. Throws as
-  // append.
-  void appendRun(LineRun&& run);
   // The lines of runs, after the lines there are, in their order, each run left empty. When the
   // lines there are fill whole chunks, one thread a run (or the calling thread for them all, as
   // threads says) writes its lines' words straight where they go, after a first pass has told
@@ -127,6 +124,12 @@ class LineStore {
   const std::uint64_t* wordOf(std::int32_t index) const;
   // Where the text of the line of word starts.
   const char* textOf(std::uint64_t word) const;
+  // The word of the line after the line of word, in the same block with the same stored count:
+  // lines told by such words make a uniform chunk.
+  static std::uint64_t following(std::uint64_t word) { return word + ((word & 0xFF) << 8); }
+  // The store's word for a run's word, whose run's first block of copies is the store's block
+  // firstCopy.
+  static std::uint64_t joinedWord(std::uint64_t word, std::uint64_t firstCopy);
   // Whether the line of word next starts where the line of word previous ends.
   static bool follows(std::uint64_t previous, std::uint64_t next) {
     return next >> 8 == (previous >> 8) + (previous & 0xFF);
@@ -186,7 +189,6 @@ class LineRun {
   // million empty lines take two words until the store has them in its uniform chunks.
   static constexpr std::uint64_t RepeatMark = 0xFF;
 
-  static std::uint64_t following(std::uint64_t word) { return word + ((word & 0xFF) << 8); }
   // Calls visit with the word of every line, in order, its runs of like lines spelt out, once the
   // run is settled. With release, the words already visited go back to the system as it goes,
   // where they are memory of their own (mapped); the run is then good for nothing more.
@@ -206,14 +208,14 @@ class LineRun {
         continue;
       }
       for (std::uint64_t n = word >> 8; n > 0; --n) {
-        previous = following(previous);
+        previous = LineStore::following(previous);
         visit(previous);
       }
     }
   }
   void add(std::uint64_t word) {
     ++lines_;
-    if (!words_.empty() && word == following(last_)) {
+    if (!words_.empty() && word == LineStore::following(last_)) {
       last_ = word;
       ++repeats_;
       return;
