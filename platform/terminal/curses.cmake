@@ -20,8 +20,21 @@ add_library(platform_terminal STATIC
   sgr_mouse.cpp
   terminfo_entry.cpp
   video_mode.cpp)
+# The programs start for every document a person opens, and binding curses and terminfo at run time
+# (loading two more libraries and resolving every call into them on its first use) was a fifth of
+# the reader's time to its first page; linked in, the symbols are bound when the program is built.
+# The archives come with the same Debian package as the shared libraries. The sanitizer and fuzz
+# trees keep the shared ones, as they keep the shared C++ runtime.
+set(PAGEWALK_CURSES_LINK ${CURSES_LIBRARIES})
+if(NOT PAGEWALK_SANITIZE AND NOT PAGEWALK_FUZZ)
+  find_library(NCURSESW_ARCHIVE libncursesw.a)
+  find_library(TINFO_ARCHIVE libtinfo.a)
+  if(NCURSESW_ARCHIVE AND TINFO_ARCHIVE)
+    set(PAGEWALK_CURSES_LINK ${NCURSESW_ARCHIVE} ${TINFO_ARCHIVE})
+  endif()
+endif()
 target_link_libraries(platform_terminal PUBLIC platform_terminal_base platform_system
-  PRIVATE ${CURSES_LIBRARIES} chafa_headers ${CMAKE_DL_LIBS})
+  PRIVATE ${PAGEWALK_CURSES_LINK} chafa_headers ${CMAKE_DL_LIBS})
 target_include_directories(platform_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
 target_compile_options(platform_terminal PRIVATE ${CURSES_CFLAGS})
 # Wide characters, and functions instead of the macros that clash with C++ names.
