@@ -223,20 +223,35 @@ int CursesTerminal::pairFor(int foreground, int background) {
   return pair;
 }
 
+const CursesTerminal::AttributeLook& CursesTerminal::lookOf(std::uint8_t attribute) {
+  AttributeLook& look = looks_[attribute];
+  if (look.known) return look;
+  const CellStyle style = cellStyle(attribute, rules_, blinkDark_);
+  look.known = true;
+  look.blank = style.blank;
+  look.attributes = (style.bold ? A_BOLD : 0) | (style.underline ? A_UNDERLINE : 0) |
+                    (style.reverse ? A_REVERSE : 0) | (style.blink ? A_BLINK : 0);
+  look.pair = static_cast<short>(rules_.monochrome ? 0 : pairFor(style.foreground, style.background));
+  return look;
+}
+
 void CursesTerminal::drawRow(int row) {
   if (row >= LINES) return;
   std::array<cchar_t, ScreenColumns> cells{};
   for (int column = 0; column < ScreenColumns; ++column) {
-    const CellStyle style = cellStyle(shown_.attribute(row, column), rules_, blinkDark_);
-    const GlyphCell& glyph = glyphs_[style.blank ? 0 : shown_.character(row, column)];
-    attr_t attributes = glyph.extraAttributes;
-    if (style.bold) attributes |= A_BOLD;
-    if (style.underline) attributes |= A_UNDERLINE;
-    if (style.reverse) attributes |= A_REVERSE;
-    if (style.blink) attributes |= A_BLINK;
-    const int pair = rules_.monochrome ? 0 : pairFor(style.foreground, style.background);
+    const std::uint8_t character = shown_.character(row, column);
+    const std::uint8_t attribute = shown_.attribute(row, column);
+    // A page is mostly runs of one cell (the blanks after each line): a cell like the one before
+    // it is that cell again.
+    if (column > 0 && character == shown_.character(row, column - 1) &&
+        attribute == shown_.attribute(row, column - 1)) {
+      cells[column] = cells[column - 1];
+      continue;
+    }
+    const AttributeLook& look = lookOf(attribute);
+    const GlyphCell& glyph = glyphs_[look.blank ? 0 : character];
     const wchar_t text[2] = {glyph.character, L'\0'};
-    setcchar(&cells[column], text, attributes, static_cast<short>(pair), nullptr);
+    setcchar(&cells[column], text, glyph.extraAttributes | look.attributes, look.pair, nullptr);
   }
   mvwadd_wchnstr(stdscr, row, 0, cells.data(), std::min(ScreenColumns, COLS));
 }
@@ -248,6 +263,7 @@ void CursesTerminal::update() {
 }
 
 void CursesTerminal::repaintAll() {
+  onlyOursSinceStart_ = false;
   if (pictureShown_) {
     drawPicture();
     return;
@@ -278,10 +294,12 @@ void CursesTerminal::refreshRows(const ScreenImage& image, int first, int count)
   // The whole screen is sent again cell by cell from a cleared display, so that whatever another
   // program wrote on the terminal goes, and a cursor it moved cannot shift the rows. A part of the
   // screen goes out as the changes curses has counted.
-  if (begin == 0 && end == ScreenRows) {
+  // The first page needs no clearing: only its changes from the blank start screen go out.
+  if (begin == 0 && end == ScreenRows && !onlyOursSinceStart_) {
     repaintAll();
     return;
   }
+  if (begin == 0 && end == ScreenRows) onlyOursSinceStart_ = false;
   for (int row = begin; row < end; ++row) drawRow(row);
   update();
 }
@@ -299,6 +317,7 @@ void CursesTerminal::noteBlinkingRows(int first, int last) {
 void CursesTerminal::setBlinkDark(bool dark) {
   if (blinkDark_ == dark) return;
   blinkDark_ = dark;
+  looks_.fill(AttributeLook{});
   if (pictureShown_) return;
   bool drawn = false;
   for (int row = 0; row < ScreenRows; ++row) {
@@ -352,6 +371,7 @@ void CursesTerminal::writeRaw(std::string_view bytes) const { writeAll(outputFd_
 
 void CursesTerminal::suspend() {
   if (suspended_) return;
+  onlyOursSinceStart_ = false;
   signals_->setActive(false);
   def_prog_mode();
   endwin();

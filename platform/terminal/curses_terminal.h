@@ -93,6 +93,13 @@ class CursesTerminal final : public Terminal {
     wchar_t character = L' ';
     unsigned int extraAttributes = 0;  // curses' alternate character set for line drawing
   };
+  // How the cells of one PC attribute are drawn, worked out once for every cell that has it.
+  struct AttributeLook {
+    bool known = false;
+    bool blank = false;
+    unsigned int attributes = 0;  // curses' video attributes
+    short pair = 0;
+  };
 
   void buildGlyphs();
   void drawRow(int row);
@@ -117,6 +124,7 @@ class CursesTerminal final : public Terminal {
   void refuseKey();
   void waitForInput(int timeoutMs);
   int pairFor(int foreground, int background);
+  const AttributeLook& lookOf(std::uint8_t attribute);
   void setUpPictures(const CursesOptions& options);
   PictureRenderer& pictureRenderer();
   void drawPicture();
@@ -132,9 +140,13 @@ class CursesTerminal final : public Terminal {
   StyleRules rules_;
   std::array<GlyphCell, 256> glyphs_{};
   std::array<int, 256> pairs_{};
+  std::array<AttributeLook, 256> looks_{};  // forgotten when the blink changes phase
   ScreenImage shown_;
   std::array<bool, ScreenRows> blinkingRows_{};
   bool blinkDark_ = false;
+  // Until the first whole refresh, and unless another program has had the terminal since, the
+  // terminal holds only what curses drew on the screen it cleared at the start.
+  bool onlyOursSinceStart_ = true;
   std::chrono::steady_clock::time_point nextBlink_{};
   // Puts the terminal's cursor in the top-left corner.
   std::string homeSequence_;
