@@ -51,6 +51,8 @@ constexpr std::array<int, 7> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, S
 // the handlers are installed, as their numbers are known only then.
 constexpr std::array<int, 14> endSignals = {SIGTERM, SIGHUP,    SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
                                             SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,  SIGPWR};
+// The signals that curses may take for itself when it starts.
+constexpr std::array<int, 5> cursesSignals = {SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGWINCH};
 // The dispositions found at start, by signal number, put back when the handlers go.
 std::array<struct sigaction, NSIG> previousActions{};
 std::array<bool, NSIG> installed{};
@@ -167,6 +169,34 @@ void install(int signal, const struct sigaction& action) {
   installed[signal] = sigaction(signal, &action, nullptr) == 0;
 }
 
+// The first installation of a handler, which keeps what it replaces to put back. Where an inherited
+// ignore may have to stay, the disposition is asked first: installing and then undoing it would
+// let such a signal end the program in between.
+void installFirst(int signal, const struct sigaction& action) {
+  if (rules.keepInheritedIgnores) {
+    sigaction(signal, nullptr, &previousActions[signal]);
+    install(signal, action);
+  } else {
+    installed[signal] = sigaction(signal, &action, &previousActions[signal]) == 0;
+  }
+}
+
+// Calls visit (signal, the action that handles it) for every handled signal.
+template <typename Visit>
+void forEachHandler(Visit visit) {
+  // SA_RESTART keeps the reads and writes of the rest of the program whole; the wait for a key
+  // uses poll, which a signal ends anyway.
+  struct sigaction record = actionOf(onRecordedSignal);
+  record.sa_flags = SA_RESTART;
+  struct sigaction ending {};
+  sigemptyset(&ending.sa_mask);
+  ending.sa_sigaction = onEndingSignal;
+  ending.sa_flags = SA_SIGINFO | SA_RESTART;
+  for (const int signal : loopSignals) visit(signal, record);
+  for (const int signal : crashSignals) visit(signal, ending);
+  forEachEndSignal([&](int signal) { visit(signal, rules.endAtOnce ? ending : record); });
+}
+
 bool isRecorded(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == onRecordedSignal;
 }
@@ -193,26 +223,15 @@ ProgramSignals::ProgramSignals(SignalRules signalRules) {
   suspendRequested = 0;
   continued = 0;
   resized = 0;
-  forEachHandledSignal([](int signal) {
-    installed[signal] = false;
-    sigaction(signal, nullptr, &previousActions[signal]);
-  });
-  installHandlers();
+  forEachHandledSignal([](int signal) { installed[signal] = false; });
+  forEachHandler(installFirst);
   if (!exitHookInstalled) exitHookInstalled = std::atexit(restoreAtExit) == 0;
 }
 
 void ProgramSignals::installHandlers() {
-  // SA_RESTART keeps the reads and writes of the rest of the program whole; the wait for a key
-  // uses poll, which a signal ends anyway.
-  struct sigaction record = actionOf(onRecordedSignal);
-  record.sa_flags = SA_RESTART;
-  struct sigaction ending {};
-  sigemptyset(&ending.sa_mask);
-  ending.sa_sigaction = onEndingSignal;
-  ending.sa_flags = SA_SIGINFO | SA_RESTART;
-  for (const int signal : loopSignals) install(signal, record);
-  for (const int signal : crashSignals) install(signal, ending);
-  forEachEndSignal([&](int signal) { install(signal, rules.endAtOnce ? ending : record); });
+  forEachHandler([](int signal, const struct sigaction& action) {
+    if (std::find(cursesSignals.begin(), cursesSignals.end(), signal) != cursesSignals.end()) install(signal, action);
+  });
 }
 
 ProgramSignals::~ProgramSignals() {

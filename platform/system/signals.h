@@ -41,8 +41,8 @@ class ProgramSignals {
   ProgramSignals(const ProgramSignals&) = delete;
   ProgramSignals& operator=(const ProgramSignals&) = delete;
 
-  // Puts our handlers back over those of a library that installed its own (curses does, where it
-  // finds the default ones).
+  // Puts our handlers back over those that curses may install for itself (it does, where it finds
+  // the default ones: on SIGINT, SIGQUIT, SIGTERM, SIGTSTP and SIGWINCH).
   void installHandlers();
 
   // Saves the modes of fd, when it is a terminal whose modes are not saved yet, for
