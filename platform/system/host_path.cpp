@@ -62,7 +62,9 @@ std::string resolvePathAt(int base, std::string_view name) {
     std::string candidate = resolved;
     if (!candidate.empty() && candidate.back() != '/') candidate += '/';
     const std::string exact = candidate + std::string(component);
-    if (component == "." || component == ".." || exists(base, exact)) {
+    // The path as it was given has been tried before the walk.
+    const bool tried = exact == path;
+    if (component == "." || component == ".." || (!tried && exists(base, exact))) {
       resolved = exact;
       continue;
     }
