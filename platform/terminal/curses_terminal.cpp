@@ -172,7 +172,9 @@ CursesTerminal::CursesTerminal(const CursesOptions& options)
     shown_.bytes[2 * cell] = ' ';
     shown_.bytes[2 * cell + 1] = 0x07;
   }
-  update();
+  // The screen is cleared in 07h's colours by the first update, which then draws what it is given
+  // in the same write, rather than by an update of its own before the first page is ready.
+  clearFirst_ = true;
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -257,6 +259,8 @@ void CursesTerminal::drawRow(int row) {
 }
 
 void CursesTerminal::update() {
+  if (clearFirst_) clearok(curscr, TRUE);
+  clearFirst_ = false;
   if (cursorRow_ < LINES && cursorColumn_ < COLS) wmove(stdscr, cursorRow_, cursorColumn_);
   wnoutrefresh(stdscr);
   doupdate();
@@ -294,7 +298,7 @@ void CursesTerminal::refreshRows(const ScreenImage& image, int first, int count)
   // The whole screen is sent again cell by cell from a cleared display, so that whatever another
   // program wrote on the terminal goes, and a cursor it moved cannot shift the rows. A part of the
   // screen goes out as the changes curses has counted.
-  // The first page needs no clearing: only its changes from the blank start screen go out.
+  // The first page needs no clearing of its own: it goes out with the clearing of the start.
   if (begin == 0 && end == ScreenRows && !onlyOursSinceStart_) {
     repaintAll();
     return;

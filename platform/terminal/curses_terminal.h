@@ -145,8 +145,9 @@ class CursesTerminal final : public Terminal {
   std::array<bool, ScreenRows> blinkingRows_{};
   bool blinkDark_ = false;
   // Until the first whole refresh, and unless another program has had the terminal since, the
-  // terminal holds only what curses drew on the screen it cleared at the start.
+  // terminal holds only what curses drew since the start, on a screen it clears at its first update.
   bool onlyOursSinceStart_ = true;
+  bool clearFirst_ = false;  // the start's clearing is still to go out with the first update
   std::chrono::steady_clock::time_point nextBlink_{};
   // Puts the terminal's cursor in the top-left corner.
   std::string homeSequence_;
