@@ -338,50 +338,93 @@ TEST_F(PtyTerminal, MonochromeSendsNoColours) {
 
 // On a sequenced-packet socket every write the terminal layer makes arrives as one message, so the
 // writes of an update can be counted. A terminal reading them draws each one as it comes.
-TEST(CursesTerminalWrites, AWholeScreenGoesOutInOneWriteNotOnePerRow) {
-  std::setlocale(LC_ALL, "C.UTF-8");
-  setenv("LINES", "25", 1);  // a socket has no window size
-  setenv("COLUMNS", "80", 1);
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  int sockets[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0, sockets), 0);
-  const auto writesWaiting = [&sockets] {
-    int count = 0;
-    char buffer[65536];
-    while (recv(sockets[1], buffer, sizeof buffer, 0) > 0) ++count;
-    return count;
-  };
-  {
-    CursesOptions options;
-    options.terminalType = "tmux-256color";
-    options.inputFd = slave;
-    options.outputFd = sockets[0];
-    CursesTerminal terminal(options);
-    writesWaiting();
-    ScreenImage image;
-    for (int row = 0; row < ScreenRows; ++row) {
-      for (int column = 0; column < ScreenColumns; ++column) {
-        image.character(row, column) = column < 6 ? static_cast<std::uint8_t>('a' + row) : ' ';
-        image.attribute(row, column) = column == 0 ? 0x70 : 0x07;
-      }
-    }
-    terminal.refreshRows(image, 0, ScreenRows);
-    // Curses' cursor and the terminal's are put home first (a repaint cannot trust where another
-    // program left them), then the screen goes out.
-    EXPECT_LE(writesWaiting(), 3);
-    image.character(3, 2) = 'X';
-    image.character(20, 2) = 'Y';
-    terminal.refreshRows(image, 0, ScreenRows - 1);
-    EXPECT_EQ(writesWaiting(), 1);
+class CursesTerminalWrites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    setenv("LINES", "25", 1);  // a socket has no window size
+    setenv("COLUMNS", "80", 1);
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0, sockets_), 0);
   }
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
-  close(sockets[0]);
-  close(sockets[1]);
-  close(master);
-  close(slave);
+
+  void TearDown() override {
+    terminal_.reset();
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    close(sockets_[0]);
+    close(sockets_[1]);
+    close(master_);
+    close(slave_);
+  }
+
+  void start(const std::string& type) {
+    CursesOptions options;
+    options.terminalType = type;
+    options.inputFd = slave_;
+    options.outputFd = sockets_[0];
+    terminal_ = std::make_unique<CursesTerminal>(options);
+  }
+
+  // The writes made since the last call, one string each.
+  std::vector<std::string> writesWaiting() {
+    std::vector<std::string> writes;
+    char buffer[65536];
+    for (ssize_t n; (n = recv(sockets_[1], buffer, sizeof buffer, 0)) > 0;) {
+      writes.emplace_back(buffer, static_cast<std::size_t>(n));
+    }
+    return writes;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  int sockets_[2] = {-1, -1};
+  std::unique_ptr<CursesTerminal> terminal_;
+};
+
+TEST_F(CursesTerminalWrites, AWholeScreenGoesOutInOneWriteNotOnePerRow) {
+  start("tmux-256color");
+  writesWaiting();
+  ScreenImage image;
+  for (int row = 0; row < ScreenRows; ++row) {
+    for (int column = 0; column < ScreenColumns; ++column) {
+      image.character(row, column) = column < 6 ? static_cast<std::uint8_t>('a' + row) : ' ';
+      image.attribute(row, column) = column == 0 ? 0x70 : 0x07;
+    }
+  }
+  terminal_->refreshRows(image, 0, ScreenRows);
+  // Curses' cursor and the terminal's are put home first (a repaint cannot trust where another
+  // program left them), then the screen goes out.
+  EXPECT_LE(writesWaiting().size(), 3u);
+  image.character(3, 2) = 'X';
+  image.character(20, 2) = 'Y';
+  terminal_->refreshRows(image, 0, ScreenRows - 1);
+  EXPECT_EQ(writesWaiting().size(), 1u);
+}
+
+// What a person waits for at the start: the first page reaches the terminal in one write, which
+// also clears the screen in 07h's colours, and it is not cleared and sent a second time. A later
+// whole refresh still clears what another program may have left.
+TEST_F(CursesTerminalWrites, TheFirstPageIsOneWriteWithTheClearing) {
+  start("xterm-256color");  // clears with ESC [ H ESC [ 2 J, grey on black is ESC [ 37 m ESC [ 40 m
+  writesWaiting();
+  ScreenImage image;
+  for (int cell = 0; cell < ScreenCells; ++cell) {
+    image.bytes[2 * cell] = '.';
+    image.bytes[2 * cell + 1] = 0x07;
+  }
+  terminal_->refreshRows(image, 0, ScreenRows);
+  const std::vector<std::string> first = writesWaiting();
+  ASSERT_EQ(first.size(), 1u);
+  const std::string_view greyClearing = "\x1b[37m\x1b[40m\x1b[H\x1b[2J";
+  const std::size_t clearing = first[0].find(greyClearing);
+  ASSERT_NE(clearing, std::string::npos) << first[0];
+  EXPECT_EQ(first[0].find("\x1b[2J", clearing + greyClearing.size()), std::string::npos) << first[0];
+  EXPECT_GT(first[0].find(std::string(ScreenColumns, '.')), clearing) << first[0];
+  terminal_->refreshRows(image, 0, ScreenRows);
+  std::string again;
+  for (const std::string& write : writesWaiting()) again += write;
+  EXPECT_NE(again.find("\x1b[2J"), std::string::npos) << again;
 }
 
 }  // namespace
