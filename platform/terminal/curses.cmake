@@ -20,9 +20,9 @@ add_library(platform_terminal STATIC
   sgr_mouse.cpp
   terminfo_entry.cpp
   video_mode.cpp)
-# The programs start for every document a person opens, and binding curses and terminfo at run time
-# (loading two more libraries and resolving every call into them on its first use) was a fifth of
-# the reader's time to its first page; linked in, the symbols are bound when the program is built.
+# The programs start for every document a person opens, and binding curses and terminfo at run
+# time (loading two more libraries and resolving every call into them on its first use) was about
+# a tenth of the reader's time to its first page; linked in, they are bound when it is built.
 # The archives come with the same Debian package as the shared libraries. The sanitizer and fuzz
 # trees keep the shared ones, as they keep the shared C++ runtime.
 set(PAGEWALK_CURSES_LINK ${CURSES_LIBRARIES})
