@@ -1,6 +1,9 @@
 #include "platform/terminal/picture_output.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "platform/system/processor_count.h"
@@ -80,6 +83,12 @@ PictureCell cellAt(const ChafaLibrary& chafa, ChafaCanvas* canvas, int column, i
   chafa.canvasGetRawColorsAt(canvas, column, row, &foreground, &background);
   cell.foreground = static_cast<std::uint32_t>(std::max(foreground, 0)) & 0xFFFFFF;
   cell.background = static_cast<std::uint32_t>(std::max(background, 0)) & 0xFFFFFF;
+  // A blank shows only its background and a full block only its foreground; chafa leaves the
+  // other colour as the cells it searched before left it, so the hidden colour is made the shown
+  // one: a cell then comes out the same wherever it was searched, and a blink re-sends no cell
+  // that looks as it did.
+  if (cell.symbol == U' ') cell.foreground = cell.background;
+  if (cell.symbol == U'\u2588') cell.background = cell.foreground;
   return cell;
 }
 
@@ -89,20 +98,68 @@ PictureCell cellAt(const ChafaLibrary& chafa, ChafaCanvas* canvas, int column, i
 PictureCell bandCell(CellColours colours) {
   PictureCell cell;
   cell.background = colours == CellColours::Indexed256 ? 16 : 0;
+  cell.foreground = cell.background;
   return cell;
 }
 
-// The threads chafa may use for one picture. It offers one a processor, but a picture is a few
-// dozen rows of cells or bands of pixels, and waking many threads costs more than they save:
-// measured on a busy machine, cells came fastest with two to six threads, and sixel and kitty images
-// (colour reduction and encoding, or plain pixels in base64) with one. Chafa keeps the count for
-// the whole process, so it is set before each picture is drawn.
-void useThreadsFor(const ChafaLibrary& chafa, PictureForm form) {
-  const int wanted = form == PictureForm::Cells ? 4 : 1;
+// The threads chafa may use for a canvas of that many cells (none for an image). It offers one a
+// processor, but waking a thread costs about as much as searching a few hundred cells: measured
+// on a busy machine, a whole picture of cells came fastest with two to six threads, a few rows of
+// cells (a blink, or a picture of large even areas) with one, and sixel and kitty images (colour
+// reduction and encoding, or plain pixels in base64) with one. Chafa keeps the count for the whole
+// process, so it is set before each canvas is drawn.
+void useThreadsFor(const ChafaLibrary& chafa, PictureForm form, int cells = 0) {
+  constexpr int CellsAThread = 400;
+  const int wanted = form == PictureForm::Cells ? std::clamp(cells / CellsAThread, 1, 4) : 1;
   chafa.setNThreads(std::min(usableProcessors(), wanted));
 }
 
+// Chafa reduces each cell to 8 x 8 pixels. When a cell is a whole number of those in each way,
+// the reduction never mixes a cell's pixels with its neighbours', and with no preprocessing and no
+// dithering a cell's choice then rests on its own pixels alone.
+bool cellsStandAlone(const TerminalGeometry& geometry) {
+  return geometry.cellWidth % 8 == 0 && geometry.cellHeight % 8 == 0;
+}
+
+// The cells of region, row by row, each by its index among the distinct pixel blocks, which are
+// kept one after another in blocks: a picture's even areas give many cells of the same pixels.
+struct DistinctCells {
+  std::vector<int> blockOf;
+  std::vector<std::uint8_t> blocks;
+  int count = 0;
+};
+
+DistinctCells distinctCells(const std::vector<std::uint8_t>& pixels, const TerminalGeometry& geometry, const CellRect& region) {
+  const std::size_t rowBytes = static_cast<std::size_t>(geometry.cellWidth) * 3;
+  const std::size_t blockBytes = rowBytes * geometry.cellHeight;
+  const std::size_t stride = static_cast<std::size_t>(geometry.pixelWidth()) * 3;
+  DistinctCells distinct;
+  std::unordered_multimap<std::size_t, int> byHash;
+  std::vector<std::uint8_t> block(blockBytes);
+  for (int row = region.top; row <= region.bottom; ++row) {
+    for (int column = region.left; column <= region.right; ++column) {
+      const std::uint8_t* corner = pixels.data() + static_cast<std::size_t>(row) * geometry.cellHeight * stride +
+                                   static_cast<std::size_t>(column) * rowBytes;
+      for (int y = 0; y < geometry.cellHeight; ++y) std::memcpy(block.data() + y * rowBytes, corner + y * stride, rowBytes);
+      const std::size_t hash =
+          std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(block.data()), blockBytes));
+      int found = -1;
+      for (auto [at, end] = byHash.equal_range(hash); at != end && found < 0; ++at) {
+        if (std::memcmp(distinct.blocks.data() + at->second * blockBytes, block.data(), blockBytes) == 0) found = at->second;
+      }
+      if (found < 0) {
+        found = distinct.count++;
+        byHash.emplace(hash, found);
+        distinct.blocks.insert(distinct.blocks.end(), block.begin(), block.end());
+      }
+      distinct.blockOf.push_back(found);
+    }
+  }
+  return distinct;
+}
+
 }  // namespace
+
 
 struct PictureRenderer::Chafa {
   ChafaLibrary library = openChafaLibrary();
@@ -249,30 +306,67 @@ std::string PictureRenderer::imageBytes(CellRect cells, int imageId) {
 }
 
 // Chafa's canvas covers only the cells that show the picture: the bands beside it are black
-// whatever it holds, and each of their cells would cost a symbol search all the same. With no
-// preprocessing and no dithering a cell's choice rests on its own pixels alone, so a cell of the
-// picture comes out as it would in a canvas of the whole terminal. Only the cells over the changed
-// pixels are taken, so the others stay as they were sent.
-void PictureRenderer::renderCells(const CellRect& region) {
-  const std::size_t count = static_cast<std::size_t>(geometry_.columns) * geometry_.rows;
-  const bool first = cells_.size() != count;
-  if (first) cells_.assign(count, bandCell(colours_));
-  changed_.clear();
-  if (!pictureCells_.empty()) {
-    const ChafaLibrary& chafa = chafa_->library;
+// whatever it holds, and each of their cells would cost a symbol search all the same.
+std::vector<PictureCell> PictureRenderer::symbolsFor(const CellRect& taken) {
+  const ChafaLibrary& chafa = chafa_->library;
+  std::vector<PictureCell> symbols;
+  if (!cellsStandAlone(geometry_)) {
+    useThreadsFor(chafa, form_, pictureCells_.width() * pictureCells_.height());
     if (!chafa_->cellCanvas) {
       chafa_->cellCanvas = newCellCanvas(chafa, colours_, chafa_->symbols, geometry_, pictureCells_.width(), pictureCells_.height());
     }
     const std::size_t stride = static_cast<std::size_t>(geometry_.pixelWidth()) * 3;
     const std::uint8_t* corner = pixels_.data() + static_cast<std::size_t>(pictureCells_.top) * geometry_.cellHeight * stride +
                                  static_cast<std::size_t>(pictureCells_.left) * geometry_.cellWidth * 3;
-    useThreadsFor(chafa, form_);
     chafa.canvasDrawAllPixels(chafa_->cellCanvas, CHAFA_PIXEL_RGB8, corner, pictureCells_.width() * geometry_.cellWidth,
                               pictureCells_.height() * geometry_.cellHeight, static_cast<gint>(stride));
-    for (int row = std::max(region.top, pictureCells_.top); row <= std::min(region.bottom, pictureCells_.bottom); ++row) {
-      for (int column = std::max(region.left, pictureCells_.left); column <= std::min(region.right, pictureCells_.right);
-           ++column) {
-        const PictureCell cell = cellAt(chafa, chafa_->cellCanvas, column - pictureCells_.left, row - pictureCells_.top);
+    for (int row = taken.top; row <= taken.bottom; ++row) {
+      for (int column = taken.left; column <= taken.right; ++column) {
+        symbols.push_back(cellAt(chafa, chafa_->cellCanvas, column - pictureCells_.left, row - pictureCells_.top));
+      }
+    }
+    return symbols;
+  }
+  // Each distinct block is searched once, on a canvas of those blocks alone.
+  const DistinctCells distinct = distinctCells(pixels_, geometry_, taken);
+  const int columns = std::min(distinct.count, pictureCells_.width());
+  const int rows = (distinct.count + columns - 1) / columns;
+  const std::size_t rowBytes = static_cast<std::size_t>(geometry_.cellWidth) * 3;
+  const std::size_t blockBytes = rowBytes * geometry_.cellHeight;
+  const std::size_t stride = rowBytes * columns;
+  std::vector<std::uint8_t> canvasPixels(stride * geometry_.cellHeight * rows, 0);
+  for (int k = 0; k < distinct.count; ++k) {
+    std::uint8_t* corner = canvasPixels.data() + static_cast<std::size_t>(k / columns) * geometry_.cellHeight * stride +
+                           static_cast<std::size_t>(k % columns) * rowBytes;
+    for (int y = 0; y < geometry_.cellHeight; ++y) {
+      std::memcpy(corner + y * stride, distinct.blocks.data() + k * blockBytes + y * rowBytes, rowBytes);
+    }
+  }
+  ChafaCanvas* canvas = newCellCanvas(chafa, colours_, chafa_->symbols, geometry_, columns, rows);
+  useThreadsFor(chafa, form_, distinct.count);
+  chafa.canvasDrawAllPixels(canvas, CHAFA_PIXEL_RGB8, canvasPixels.data(), columns * geometry_.cellWidth,
+                            rows * geometry_.cellHeight, static_cast<gint>(stride));
+  std::vector<PictureCell> found;
+  for (int k = 0; k < distinct.count; ++k) found.push_back(cellAt(chafa, canvas, k % columns, k / columns));
+  chafa.canvasUnref(canvas);
+  for (const int block : distinct.blockOf) symbols.push_back(found[static_cast<std::size_t>(block)]);
+  return symbols;
+}
+
+// Only the cells over the changed pixels are taken, so the others stay as they were sent.
+void PictureRenderer::renderCells(const CellRect& region) {
+  const std::size_t count = static_cast<std::size_t>(geometry_.columns) * geometry_.rows;
+  const bool first = cells_.size() != count;
+  if (first) cells_.assign(count, bandCell(colours_));
+  changed_.clear();
+  const CellRect taken{std::max(region.left, pictureCells_.left), std::max(region.top, pictureCells_.top),
+                       std::min(region.right, pictureCells_.right), std::min(region.bottom, pictureCells_.bottom)};
+  if (!pictureCells_.empty() && !taken.empty()) {
+    const std::vector<PictureCell> symbols = symbolsFor(taken);
+    auto next = symbols.begin();
+    for (int row = taken.top; row <= taken.bottom; ++row) {
+      for (int column = taken.left; column <= taken.right; ++column) {
+        const PictureCell& cell = *next++;
         PictureCell& kept = cells_[static_cast<std::size_t>(row) * geometry_.columns + column];
         if (kept == cell) continue;
         kept = cell;

@@ -69,6 +69,8 @@ class PictureRenderer {
   std::string imageBytes(CellRect cells, int imageId);
   CellRect wholeSixelBands(CellRect cells) const;
   void renderCells(const CellRect& region);
+  // The cells of taken, row by row, as chafa renders them.
+  std::vector<PictureCell> symbolsFor(const CellRect& taken);
   std::string trueColourBytes(const std::vector<ChangedCell>& cells) const;
 
   PictureForm form_;

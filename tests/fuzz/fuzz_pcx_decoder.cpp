@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,18 +49,22 @@ std::vector<std::uint8_t> pixelsOf(const Framebuffer& framebuffer, const PixelRe
   return pixels;
 }
 
-// A framebuffer of the type, fresh as framebufferFor gives it. Each type's pixels are allocated
-// once: a new 800 x 600 one each run costs more in page faults than most decodes.
-Framebuffer& freshFramebuffer(int type) {
-  static const std::vector<Framebuffer> pristine = [] {
+// A framebuffer of the type, fresh as framebufferFor gives it in its first rows, which are all
+// that a decode of that many rows draws: a blink puts back what it changed, so the rows below
+// stay as they were made. Each type's pixels are allocated once, and copying a whole 800 x 600
+// one each run cost more than most decodes.
+Framebuffer& freshFramebuffer(int type, int rows) {
+  static std::vector<Framebuffer> working = [] {
     std::vector<Framebuffer> made;
     for (int t = 0; t < DisplayTypeCount; ++t) made.push_back(framebufferFor(t));
     return made;
   }();
-  static std::vector<Framebuffer> working = pristine;
-  const auto at = static_cast<std::size_t>(type);
-  working[at] = pristine[at];  // copies into the pixels already held
-  return working[at];
+  Framebuffer& framebuffer = working[static_cast<std::size_t>(type)];
+  framebuffer.setPalette(defaultPalette(type));
+  // One memset for the rows: a loop of bytes here would be counted and checked byte by byte.
+  const int cleared = std::clamp(rows, 0, framebuffer.height());
+  if (cleared > 0) std::memset(framebuffer.row(0).data(), 0, static_cast<std::size_t>(cleared) * framebuffer.width());
+  return framebuffer;
 }
 
 void writeInput(const std::uint8_t* data, std::size_t size) {
@@ -77,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto header = readPcxHeader(*file);
   require(header.has_value() == (size >= 128 && data[0] == 0x0A));
   if (!header) {
-    require(decodePcx(*file, freshFramebuffer(8)) == PcxError::NoHeader);
+    require(decodePcx(*file, freshFramebuffer(8, 0)) == PcxError::NoHeader);
     return 0;
   }
   for (const SuperVgaChip chip : {SuperVgaChip::None, SuperVgaChip::Tseng, SuperVgaChip::Paradise, SuperVgaChip::VideoSeven}) {
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The type the file asks for, else one chosen by its bytes, so that every mode is tried.
   const int asked = classifyPcx(*header, SuperVgaChip::VideoSeven);
   const int type = asked >= 0 ? asked : header->bytes()[127] % DisplayTypeCount;
-  Framebuffer& framebuffer = freshFramebuffer(type);
+  Framebuffer& framebuffer = freshFramebuffer(type, header->windowHeight());
   const DisplayType& mode = *findDisplayType(type);
   if (const auto palette = readPcxPalette(*file, *header, type)) framebuffer.setPalette(*palette);
   const PcxError error = decodePcx(*file, *header, framebuffer);

@@ -329,6 +329,40 @@ TEST(CellOutput, AnUpdateChangesOnlyTheCellsOverTheRectangle) {
   EXPECT_EQ(renderer.cells(), before);
 }
 
+// 320 x 200 in 256 colours: bands of a few colours with a fine pattern in them, so that cells
+// of blanks, blocks and mixed symbols alike repeat over the picture.
+Framebuffer patterned() {
+  Framebuffer framebuffer(320, 200, 256);
+  pictures::Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 5), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3)};
+  framebuffer.setPalette(palette);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) framebuffer.set(x, y, static_cast<std::uint8_t>(y / 40 * 9 + ((x / 3 + y / 5) % 4 == 0 ? 1 : 0)));
+  }
+  return framebuffer;
+}
+
+TEST(CellOutput, ACellComesOutAsItLooksWhereverItIsRendered) {
+  // Cells a whole number of chafa's 8 x 8 each way, and cells that are not.
+  for (const TerminalGeometry& geometry : {Terminal80x25, TerminalGeometry{80, 25, 10, 20}}) {
+    for (const Framebuffer& framebuffer : {quarters(), patterned()}) {
+      SCOPED_TRACE(geometry.cellWidth);
+      PictureRenderer renderer(PictureForm::Cells, CellColours::Indexed256, true);
+      renderer.show(framebuffer, geometry);
+      // The colour a blank or a full block does not show is the one it shows.
+      for (const PictureCell& cell : renderer.cells()) {
+        if (cell.symbol == U' ') ASSERT_EQ(cell.foreground, cell.background);
+        if (cell.symbol == U'\u2588') ASSERT_EQ(cell.background, cell.foreground);
+      }
+      // Rendered again on their own, the cells over an unchanged rectangle are as they were.
+      for (const PixelRect& spot : {PixelRect{20, 20, 59, 49}, PixelRect{150, 90, 170, 110}, PixelRect{0, 0, 319, 7}}) {
+        renderer.update(framebuffer, spot);
+        EXPECT_TRUE(renderer.changedCells().empty()) << renderer.changedCells().size() << " cells at " << spot.left;
+      }
+    }
+  }
+}
+
 TEST(CellOutput, TrueColourBytesPlaceEachChangedCell) {
   Framebuffer framebuffer(320, 200, 2);
   pictures::Palette palette{};
