@@ -28,17 +28,29 @@ constexpr int Kills = 300;
 
 // Runs write(n) for n = 0, 1, 2 ... in a child until it is killed at a random moment, Kills
 // times; after each kill, check names what is wrong with what the child left ("" when nothing).
+// The random delay starts once the child has finished its first write: on a busy machine a child
+// may otherwise not run at all before it is killed, and the kills would test nothing.
 std::string killWhileWriting(const std::function<void(int)>& write, const std::function<std::string()>& check) {
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> delay(0, 3000);
   for (int kill = 0; kill < Kills; ++kill) {
     std::fflush(nullptr);
+    int started[2];
+    if (::pipe(started) != 0) return "no pipe";
     const pid_t child = ::fork();
     if (child == 0) {
       ::setpgid(0, 0);
-      for (int n = 0;; ++n) write(n);
+      ::close(started[0]);
+      write(0);
+      if (::write(started[1], "w", 1) != 1) ::_exit(1);
+      for (int n = 1;; ++n) write(n);
     }
     ::setpgid(child, child);
+    ::close(started[1]);
+    char byte = 0;
+    const bool wrote = ::read(started[0], &byte, 1) == 1;
+    ::close(started[0]);
+    if (!wrote) return "the writer ended before its first write was done";
     ::usleep(static_cast<useconds_t>(delay(random)));
     ::kill(-child, SIGKILL);
     ::kill(child, SIGKILL);
