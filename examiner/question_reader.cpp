@@ -40,15 +40,21 @@ bool QuestionReader::fillBuffer() {
 }
 
 std::string QuestionReader::readQuestionLine(std::string_view name) {
-  if (name.find_first_not_of(' ') != std::string_view::npos) {
+  std::string line;
+  readQuestionLine(line, name);
+  return line;
+}
+
+void QuestionReader::readQuestionLine(std::string& line, std::string_view name) {
+  if (!name.empty() && name.find_first_not_of(' ') != std::string_view::npos) {
     source_ = opener_(std::string(name));
     position_ = length_ = 0;
     endOfFile_ = false;
   }
-  std::string line;
+  line.clear();
   if (!source_) {
     endOfFile_ = true;
-    return line;
+    return;
   }
   while (line.size() < TextLength) {
     if (!fillBuffer()) {
@@ -65,7 +71,6 @@ std::string QuestionReader::readQuestionLine(std::string_view name) {
     // A line feed ends the line; a carriage return is dropped.
     if (buffer_[position_++] == '\n') break;
   }
-  return line;
 }
 
 }  // namespace examiner

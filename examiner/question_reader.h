@@ -35,6 +35,8 @@ class QuestionReader {
   // With a name that is not blank, first closes the open file and opens that one (a name that
   // cannot be opened leaves no file open). Then reads the next line.
   std::string readQuestionLine(std::string_view name = {});
+  // The same, into line, whose room is kept for the next line read into it.
+  void readQuestionLine(std::string& line, std::string_view name = {});
   // True once a read has found the end of the file, or no file was open.
   bool endOfFile() const { return endOfFile_; }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace examiner {
 namespace {
@@ -114,9 +116,21 @@ std::string fileText(std::string_view text) {
 }
 
 void moveCursor(platform::Teletype& screen, int row, int column) {
-  printText(screen, "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H');
+  // Written in place: the cursor moves on every question page, and building a string for the
+  // sequence cost more than carrying it out.
+  std::array<char, 2 * std::numeric_limits<int>::digits10 + 8> sequence;
+  char* const last = sequence.data() + sequence.size();
+  char* end = sequence.data();
+  *end++ = Escape;
+  *end++ = '[';
+  end = std::to_chars(end, last, row).ptr;
+  *end++ = ';';
+  end = std::to_chars(end, last, column).ptr;
+  *end++ = 'H';
+  printText(screen, std::string_view(sequence.data(), static_cast<std::size_t>(end - sequence.data())));
 }
 
-void clearScreen(platform::Teletype& screen) { printText(screen, "\x1b[2J"); }
+// What printing ESC "[2J" comes to, done at once: every page of the quiz starts with it.
+void clearScreen(platform::Teletype& screen) { screen.clearScreen(); }
 
 }  // namespace examiner

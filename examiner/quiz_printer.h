@@ -26,7 +26,7 @@ std::string fileText(std::string_view text);
 // Moves the cursor by printing ESC "[" row ";" column "H"; row and column counted from 1.
 void moveCursor(platform::Teletype& screen, int row, int column);
 
-// Clears the screen by printing ESC "[2J".
+// Clears the screen as printing ESC "[2J" does.
 void clearScreen(platform::Teletype& screen);
 
 }  // namespace examiner

@@ -49,6 +49,17 @@ TEST(QuestionReader, LastLineWithoutLineEndIsWholeThenEmptyLines) {
   EXPECT_EQ(reader.readQuestionLine(), "");
 }
 
+TEST(QuestionReader, LineReadIntoADestinationReplacesWhatItHeld) {
+  QuestionReader reader = readerOver({{"q", "short\n" + std::string(130, 'y')}}, 100);
+  std::string line(200, 'z');
+  std::vector<std::string> lines;
+  for (const char* name : {"q", "", "", "", "missing", ""}) {
+    reader.readQuestionLine(line, name);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"short", std::string(127, 'y'), "yyy", "", "", ""}));
+}
+
 TEST(QuestionReader, CarriageReturnsAreDroppedWhereverTheyAre) {
   QuestionReader reader = readerOver({{"q", "a\rb\r\r\nc\r"}});
   EXPECT_EQ(readLines(reader, "q", 2), (std::vector<std::string>{"ab", "c"}));

@@ -100,7 +100,7 @@ TEST(QuizPrinterScreen, LongTextWrapsAtColumnEighty) {
   EXPECT_EQ(screen.text(2), "b");
 }
 
-TEST(QuizPrinterScreen, MoveCursorAndClearScreenGoThroughTheSequences) {
+TEST(QuizPrinterScreen, MoveCursorAndClearScreenDoWhatTheirSequencesDo) {
   MemoryTeletype screen;
   examiner::moveCursor(screen, 13, 57);
   EXPECT_EQ(screen.cursorRow(), 13);

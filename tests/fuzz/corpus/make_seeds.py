@@ -150,6 +150,9 @@ seeds["glossary_source"]["demo"] = b"\x3f" + demo_file("glossary", "GLOSSARY.TXT
 seeds["question_reader"]["demo"] = demo_file("quest.dat")
 # A whole quiz run starts from the same question files as the reader of their lines.
 seeds["quiz_run"] = dict(seeds["question_reader"])
+# Question lines that clear the screen and move the cursor, since the quiz's own clearing of every
+# page no longer passes through the printer.
+seeds["quiz_run"]["escapes"] = b"author\r\ntitle\r\n\\#[2Jcleared\r\n\x1b[5;10Hmoved \\\\65\r\n"
 seeds["region_file"]["demo-map"] = b"\xa0\x78\x03<>" + demo_file("MAP.PCM")
 
 for name, files in seeds.items():
