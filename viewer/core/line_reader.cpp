@@ -370,7 +370,7 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
   char* block = lines.beginSourceBlock(capacity);
   // A line is seldom shorter than 16 bytes on average; growing the table by copying it costs more
   // than reserving address space that is never touched.
-  lines.reserve(sizeHint / 16 + 64);
+  lines.reserve(sizeHint / 16 + 64, true);
   std::size_t start = 0;
   std::size_t filled = 0;
   bool atEnd = false;

@@ -92,6 +92,12 @@ LineStore::Stretch LineStore::stretchTo(std::int32_t index, std::int32_t first) 
   return {textOf(*top), (*word >> 8) - (*top >> 8) + (*word & 0xFF), index - count + 1, count};
 }
 
+void LineStore::reserve(std::size_t lines, bool hugePages) {
+  entries_.reserve(lines);
+  const std::size_t bytes = entries_.capacity() * sizeof(std::uint64_t);
+  if (hugePages && bytes >= LineWords::allocator_type::FromBytes) platform::adviseHugePages(entries_.data(), bytes);
+}
+
 void LineStore::push(std::uint64_t entry) {
   if (count() >= MaxLines) throw std::bad_alloc();
   if (tailCount_ == 0) {

@@ -76,7 +76,9 @@ class LineStore {
   Stretch stretchTo(std::int32_t index, std::int32_t first) const;
 
   // Room for about this many lines without moving the table; pages never touched cost nothing.
-  void reserve(std::size_t lines) { entries_.reserve(lines); }
+  // With hugePages, for a table that one thread fills, the room comes in huge pages where it is
+  // large, which cost a page fault for 2 MB instead of one for 4 KB.
+  void reserve(std::size_t lines, bool hugePages = false);
 
   // A copy of bytes (at most MaxStoredBytes) as the next line. Throws std::bad_alloc when there is
   // no memory for it, or when the store holds MaxLines already.
