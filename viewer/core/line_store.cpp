@@ -204,7 +204,7 @@ std::vector<std::uint64_t> LineStore::adoptCopies(std::span<LineRun* const> runs
 void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads) {
   const std::vector<std::uint64_t> firstCopies = adoptCopies(runs);
   const auto forget = [](LineRun& run) {
-    PieceWords().swap(run.words_);
+    PieceBytes().swap(run.bytes_);
     run.lines_ = 0;
   };
   if (tailCount_ != 0) {
@@ -298,7 +298,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
         place = nextEntry + static_cast<std::uint64_t>(at - tailStart);
       }
       entries_[place] = joinedWord(raw, firstCopies[k]);
-    }, true);
+    });
     forget(*runs[k]);
   }, threads);
 }
