@@ -35,11 +35,10 @@ std::unique_ptr<LargeBlock> LargeBlock::allocate(std::size_t bytes) {
   return std::unique_ptr<LargeBlock>(new LargeBlock(static_cast<char*>(base), mappedLength(bytes)));
 }
 
-void releasePages(void* begin, std::size_t bytes) {
-  constexpr std::uintptr_t Page = 4096;
-  const auto first = (reinterpret_cast<std::uintptr_t>(begin) + Page - 1) & ~(Page - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(Page - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+void adviseHugePages(void* begin, std::size_t bytes) {
+  const auto first = (reinterpret_cast<std::uintptr_t>(begin) + HugePage - 1) & ~(HugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(HugePage - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 LargeBlock::~LargeBlock() { ::munmap(base_, length_); }

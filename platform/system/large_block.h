@@ -34,10 +34,9 @@ class LargeBlock {
 // same bytes.
 void* mapLarge(std::size_t bytes, bool hugePages = true);
 void unmapLarge(void* base, std::size_t bytes);
-// Gives the whole pages inside [begin, begin + bytes) of memory from mapLarge back to the system
-// while the mapping stays: a table read once from its start can hand back what it has read while
-// the table it is copied into grows. The pages read as zeros afterwards.
-void releasePages(void* begin, std::size_t bytes);
+// Asks for huge pages for the memory from mapLarge at [begin, begin + bytes), mapped in small ones:
+// a table that one thread fills from its start then costs few page faults. Only advice.
+void adviseHugePages(void* begin, std::size_t bytes);
 
 // An allocator for a table that may grow large (a word a line of a large document): from a
 // megabyte on its memory is mapped apart, so that it goes back to the system when the table goes

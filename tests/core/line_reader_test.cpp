@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,6 +122,45 @@ TEST(LineReader, ReportsASourceError) {
   EXPECT_EQ(line, "ok\r\n");
   EXPECT_FALSE(reader.next(line));
   EXPECT_TRUE(reader.failed());
+}
+
+// The whole-file reader, readSize bytes at most at a time.
+std::vector<Line> readWhole(const std::string& bytes, std::size_t readSize) {
+  std::size_t at = 0;
+  LineStore store;
+  readTextLines(
+      [&](std::span<char> buffer) {
+        const std::size_t n = std::min({buffer.size(), readSize, bytes.size() - at});
+        std::memcpy(buffer.data(), bytes.data() + at, n);
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+      },
+      store, bytes.size());
+  std::vector<Line> lines;
+  for (std::int32_t i = 0; i < store.count(); ++i) lines.push_back({std::string(store.line(i).text), store.line(i).length});
+  return lines;
+}
+
+TEST(LineReader, TheWholeFileReaderCutsEveryLineAsTheOneLineReaderDoes) {
+  // Lines of every length up to 200, starting at every place of the blocks the whole-file reader
+  // looks at together, with their last space anywhere or nowhere, and ended by each kind of line
+  // end, a tab or another control byte, or nothing at all.
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    const int length = (i * 37) % 201;
+    std::string line;
+    for (int c = 0; c < length; ++c) line += static_cast<char>('a' + (i + c) % 26);
+    if (i % 4 != 0 && length > 0) line[static_cast<std::size_t>((i * 13) % length)] = ' ';
+    if (i % 9 == 0 && length > 1) line[static_cast<std::size_t>(length - 1)] = ' ';
+    const char* const ends[] = {"\r\n", "\n", "\r", "", "\tx\r\n", "\x1B\n", "\r\r\n"};
+    text += line + ends[i % 7];
+  }
+  text += "last\x1A" "after the end\r\n";
+  const std::vector<Line> expected = readAll(text);
+  ASSERT_GT(expected.size(), 2000u);
+  for (const std::size_t readSize : {std::size_t{1} << 20, std::size_t{97}, std::size_t{1}}) {
+    EXPECT_TRUE(readWhole(text, readSize) == expected) << "reads of " << readSize;
+  }
 }
 
 TEST(LineStore, KeepsLinesAcrossBlockBoundaries) {

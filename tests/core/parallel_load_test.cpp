@@ -128,7 +128,7 @@ TEST(ParallelLoad, EveryCutGivesTheLinesOfTheTextReadFromItsStart) {
 }
 
 // Pieces of megabytes: each piece's words are written into the joined table from their own
-// thread and handed back to the system as they are read, which small pieces never do.
+// thread, into a table large enough to be mapped apart, which small pieces never fill.
 TEST(ParallelLoad, PiecesOfMegabytesJoinIntoTheSameLines) {
   std::string text;
   for (int i = 0; text.size() < (std::size_t{12} << 20); ++i) {

@@ -1,7 +1,6 @@
 // Any bytes, read as a document in pieces of any size: the whole-file reader and the one-line
-// reader must agree (on the bytes shown, for a UTF-8 text), the same text cut into small pieces
-// read piece by piece must give the very same lines and encoding, and every line must keep the shape
-// the page display relies on.
+// reader must agree (on the bytes shown, for a UTF-8 text), and every line must keep the shape the
+// page display relies on. Loading the text in pieces side by side has a target of its own.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +9,6 @@
 
 #include "tests/fuzz/canary.h"
 #include "viewer/core/line_reader.h"
-#include "viewer/core/parallel_load.h"
 
 namespace {
 
@@ -28,27 +26,6 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The text read in pieces side by side must give line for line what reading it from its start gave.
-void checkPieces(const std::uint8_t* data, std::size_t size, std::size_t pieces,
-                 const viewer::LineStore& expected, viewer::TextEncoding expectedEncoding) {
-  const viewer::PositionedSource source{
-      size,
-      [=](std::span<char> buffer, std::uint64_t offset) -> std::ptrdiff_t {
-        const std::size_t n = std::min<std::size_t>(buffer.size(), size - offset);
-        std::memcpy(buffer.data(), data + offset, n);
-        return static_cast<std::ptrdiff_t>(n);
-      },
-      {}};
-  viewer::LineStore store;
-  viewer::TextEncoding encoding = viewer::TextEncoding::Cp437;
-  // On this thread: the pieces are the same, and starting threads for every input would cost most
-  // of the run; the tests and the sanitizer runs cover the threads.
-  check(viewer::readTextLinesInPieces(source, pieces, store, &encoding, viewer::PieceThreads::Caller));
-  check(encoding == expectedEncoding);
-  check(store.count() == expected.count());
-  for (std::int32_t i = 0; i < store.count(); ++i) check(store.line(i).text == expected.line(i).text);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   viewer::LineStore store;
   viewer::TextEncoding encoding = viewer::TextEncoding::Cp437;
   viewer::readTextLines(sourceOf(data, size, piece), store, size, &encoding);
-  checkPieces(data, size, 1 + piece % 13, store, encoding);
   // A UTF-8 text is held as the CP437 bytes shown for it: the line reader reads those.
   std::string shown(reinterpret_cast<const char*>(data), size);
   if (encoding == viewer::TextEncoding::Utf8) {
@@ -70,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size = shown.size();
   }
 
-  viewer::LineReader reader(sourceOf(data, size, 1 + piece / 3));
+  // Buffers of a few lines, not the default 64 KB, which would cost more to clear than a whole input
+  // to read, and whose refills an input of a few KB would never reach.
+  const std::size_t chunk = 16 + 2 * piece;
+  viewer::LineReader reader(sourceOf(data, size, 1 + piece / 3), viewer::WrapWidth, chunk);
   std::string_view read;
   std::int32_t index = 0;
   while (reader.next(read)) {
@@ -85,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(index == store.count());
 
-  viewer::LineReader narrow(sourceOf(data, size, piece), width);
+  viewer::LineReader narrow(sourceOf(data, size, piece), width, chunk);
   viewer::LineStore narrowLines;
   while (narrow.next(read)) {
     check(read.size() <= static_cast<std::size_t>(width) + 2);

@@ -1,10 +1,14 @@
 #include "viewer/core/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace viewer {
@@ -88,6 +92,156 @@ inline int plainLineAt(const char* input, std::size_t available) {
   if (input[end] == LineFeed) return static_cast<int>(end) + 1;
   if (input[end] == CarriageReturn && input[end + 1] == LineFeed) return static_cast<int>(end) + 2;
   return 0;
+}
+
+// The masks that cutting plain lines works from, for one kind of processor. control: bit i set when
+// data[i] is a control byte (below 20h), for the 64 bytes at data. lastSpace: the index of the last
+// space among the WrapWidth bytes at data, or -1.
+static_assert(WrapWidth == 80, "a line's masks cover 64 + 16 bytes");
+
+inline int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
+
+#if defined(__SSE2__)
+struct Masks16 {
+  static unsigned control16(const char* at) {
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, highestControl), highestControl)));
+  }
+  static unsigned spaces16(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+  }
+  static std::uint64_t control(const char* data) {
+    std::uint64_t bits = 0;
+    for (int quarter = 0; quarter < 4; ++quarter) bits |= std::uint64_t{control16(data + 16 * quarter)} << (16 * quarter);
+    return bits;
+  }
+  static int lastSpace(const char* data) {
+    if (const unsigned last = spaces16(data + 64); last != 0) return 64 + highestBit(last);
+    std::uint64_t bits = 0;
+    for (int quarter = 0; quarter < 4; ++quarter) bits |= std::uint64_t{spaces16(data + 16 * quarter)} << (16 * quarter);
+    return bits != 0 ? highestBit(bits) : -1;
+  }
+};
+#else
+struct Masks16 {  // no vectors: byte by byte
+  static std::uint64_t control(const char* data) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= std::uint64_t{static_cast<unsigned char>(data[i]) < 0x20} << i;
+    return bits;
+  }
+  static int lastSpace(const char* data) {
+    int i = WrapWidth - 1;
+    while (i >= 0 && data[i] != ' ') --i;
+    return i;
+  }
+};
+#endif
+
+#if defined(__x86_64__)
+// Written out, not with lambdas: a lambda would not take the function's target.
+struct Masks32 {
+  __attribute__((target("avx2"))) static std::uint64_t control(const char* data) {
+    const __m256i highestControl = _mm256_set1_epi8(0x1F);
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+    const auto lowBits = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(low, highestControl), highestControl)));
+    const auto highBits = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(high, highestControl), highestControl)));
+    return std::uint64_t{highBits} << 32 | lowBits;
+  }
+  __attribute__((target("avx2"))) static int lastSpace(const char* data) {
+    const __m256i space = _mm256_set1_epi8(' ');
+    // Bytes 48 to 79, then 16 to 47, then 0 to 15 (the low half of 0 to 31).
+    const auto tail = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 48)), space)));
+    if (tail != 0) return 48 + highestBit(tail);
+    const auto middle = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 16)), space)));
+    if (middle != 0) return 16 + highestBit(middle);
+    const auto head = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data)), space))) & 0xFFFFu;
+    return head != 0 ? highestBit(head) : -1;
+  }
+};
+#endif
+
+// How far past a line's start the cutting of plain lines may read.
+constexpr std::size_t PlainReach = WrapWidth + 64;
+
+// Cuts, from at on, the lines that need none of the full rules: at most 80 columns without a
+// control byte, ended by LF or CR LF, or more than 80 such columns, wrapped after their last space.
+// They are most of a document, and finding their ends through a mask of 64 bytes at a time spares
+// a scan, and a mispredicted branch, a line. Stops at the first other line, or once a line would
+// start at or after stop; every byte up to stop + PlainReach may be read. Returns where it stopped.
+template <class Masks, class Lines>
+[[gnu::always_inline]] inline const char* plainLinesWith(const char* at, const char* stop, Lines& lines) {
+  const char* base = at;
+  std::uint64_t mask = Masks::control(base);
+  while (at < stop) {
+    if (at < base || at - base >= 64) {
+      base = at;
+      mask = Masks::control(base);
+    }
+    // The first control byte in the line's first WrapWidth + 1 bytes, if any.
+    const char* control = nullptr;
+    if (const std::uint64_t ahead = mask >> (at - base); ahead != 0) {
+      control = at + __builtin_ctzll(ahead);
+    } else {
+      while (base + 64 - at <= static_cast<std::ptrdiff_t>(WrapWidth)) {
+        base += 64;
+        mask = Masks::control(base);
+        if (mask != 0) {
+          control = base + __builtin_ctzll(mask);
+          break;
+        }
+      }
+    }
+    if (control != nullptr && control - at <= WrapWidth) {
+      const int length = static_cast<int>(control - at);
+      if (*control == LineFeed) {
+        lines.appendSlice(at, length + 1);
+        at += length + 1;
+      } else if (*control == CarriageReturn && control[1] == LineFeed) {
+        lines.appendSlice(at, length + 2);
+        at += length + 2;
+      } else {
+        break;
+      }
+      continue;
+    }
+    // Full, with no line end after it: broken after its last space, the word after it starting the
+    // next line, or at the width when it has no space.
+    const int space = Masks::lastSpace(at);
+    const int stored = space >= 0 ? space + 1 : WrapWidth;
+    lines.appendSlice(at, stored);
+    at += stored;
+  }
+  return at;
+}
+
+template <class Lines>
+const char* plainLinesBy16(const char* at, const char* stop, Lines& lines) {
+  return plainLinesWith<Masks16>(at, stop, lines);
+}
+
+#if defined(__x86_64__)
+template <class Lines>
+__attribute__((target("avx2"))) const char* plainLinesBy32(const char* at, const char* stop, Lines& lines) {
+  return plainLinesWith<Masks32>(at, stop, lines);
+}
+#endif
+
+// With AVX2 where the processor has it.
+template <class Lines>
+const char* appendPlainLines(const char* at, const char* stop, Lines& lines) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return plainLinesBy32(at, stop, lines);
+#endif
+  return plainLinesBy16(at, stop, lines);
 }
 
 }  // namespace
@@ -174,7 +328,15 @@ CutProgress cutTextLines(const char* begin, const char* end, bool more, LineRun&
   // that are there: with more to come, only lines with all that after them are cut.
   const std::size_t margin = more ? LineLookahead + BlockSlack : 1;
   const char* at = begin;
+  const std::size_t plainMargin = std::max(margin, PlainReach);
   while (static_cast<std::size_t>(end - at) >= margin) {
+    if (static_cast<std::size_t>(end - at) > plainMargin) {
+      const char* plainEnd = appendPlainLines(at, end - plainMargin, run);
+      if (plainEnd != at) {
+        at = plainEnd;
+        continue;
+      }
+    }
     const std::size_t used = appendNextLine(at, end, run, expansion);
     if (used == 0) return {at, true};
     at += used;
@@ -208,7 +370,7 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
   char* block = lines.beginSourceBlock(capacity);
   // A line is seldom shorter than 16 bytes on average; growing the table by copying it costs more
   // than reserving address space that is never touched.
-  lines.reserve(sizeHint / 16 + 64);
+  lines.reserve(sizeHint / 16 + 64, true);
   std::size_t start = 0;
   std::size_t filled = 0;
   bool atEnd = false;
@@ -248,6 +410,13 @@ bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeH
         filled += static_cast<std::size_t>(n);
       }
       continue;
+    }
+    if (filled - start > PlainReach) {
+      const char* plainEnd = appendPlainLines(block + start, block + filled - PlainReach, lines);
+      if (plainEnd != block + start) {
+        start = static_cast<std::size_t>(plainEnd - block);
+        continue;
+      }
     }
     const std::size_t used = appendNextLine(block + start, block + filled, lines, expansion);
     if (used == 0) break;

@@ -92,6 +92,12 @@ LineStore::Stretch LineStore::stretchTo(std::int32_t index, std::int32_t first) 
   return {textOf(*top), (*word >> 8) - (*top >> 8) + (*word & 0xFF), index - count + 1, count};
 }
 
+void LineStore::reserve(std::size_t lines, bool hugePages) {
+  entries_.reserve(lines);
+  const std::size_t bytes = entries_.capacity() * sizeof(std::uint64_t);
+  if (hugePages && bytes >= LineWords::allocator_type::FromBytes) platform::adviseHugePages(entries_.data(), bytes);
+}
+
 void LineStore::push(std::uint64_t entry) {
   if (count() >= MaxLines) throw std::bad_alloc();
   if (tailCount_ == 0) {
@@ -198,7 +204,7 @@ std::vector<std::uint64_t> LineStore::adoptCopies(std::span<LineRun* const> runs
 void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads) {
   const std::vector<std::uint64_t> firstCopies = adoptCopies(runs);
   const auto forget = [](LineRun& run) {
-    PieceWords().swap(run.words_);
+    PieceBytes().swap(run.bytes_);
     run.lines_ = 0;
   };
   if (tailCount_ != 0) {
@@ -292,7 +298,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
         place = nextEntry + static_cast<std::uint64_t>(at - tailStart);
       }
       entries_[place] = joinedWord(raw, firstCopies[k]);
-    }, true);
+    });
     forget(*runs[k]);
   }, threads);
 }

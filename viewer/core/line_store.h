@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -47,8 +48,9 @@ class LineRun;
 
 // The words of the lines, one a line, in small pages: several threads fill a large table side by
 // side, each from where its lines go, and a huge page a thread would take far more than is filled.
+// A run's lines, told in bytes (LineRun), are in small pages too.
 using LineWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t, false>>;
-using PieceWords = std::vector<std::uint64_t, platform::LargeTableAllocator<std::uint64_t, false>>;
+using PieceBytes = std::vector<std::uint8_t, platform::LargeTableAllocator<std::uint8_t, false>>;
 
 class LineStore {
  public:
@@ -76,7 +78,9 @@ class LineStore {
   Stretch stretchTo(std::int32_t index, std::int32_t first) const;
 
   // Room for about this many lines without moving the table; pages never touched cost nothing.
-  void reserve(std::size_t lines) { entries_.reserve(lines); }
+  // With hugePages, for a table that one thread fills, the room comes in huge pages where it is
+  // large, which cost a page fault for 2 MB instead of one for 4 KB.
+  void reserve(std::size_t lines, bool hugePages = false);
 
   // A copy of bytes (at most MaxStoredBytes) as the next line. Throws std::bad_alloc when there is
   // no memory for it, or when the store holds MaxLines already.
@@ -173,7 +177,8 @@ class LineRun {
       : sourceBase_(store.sourceBase_), sourceFirstBlock_(store.sourceFirstBlock_) {}
 
   std::size_t count() const { return lines_; }
-  void reserve(std::size_t lines) { words_.reserve(lines); }
+  // Room for about this many lines; pages never touched cost nothing.
+  void reserve(std::size_t lines) { bytes_.reserve(2 * lines); }
   void appendSlice(const char* text, int stored) {
     add(LineStore::sliceWord(sourceBase_, sourceFirstBlock_, text, stored));
   }
@@ -184,58 +189,86 @@ class LineRun {
   friend class LineStore;
   // Marks, in a word's block number, a block of the run's own, numbered among them.
   static constexpr std::uint64_t OwnBlock = std::uint64_t{1} << 23;
-  // The stored count of a word that stands for as many more lines, above it, as its upper bits
-  // tell, each the one after the line before in the same block with the same stored count: fifty
-  // million empty lines take two words until the store has them in its uniform chunks.
-  static constexpr std::uint64_t RepeatMark = 0xFF;
+  // The lines are told in bytes: a line that starts where the line before it ends is its stored
+  // count alone, in one byte; any other line is WordFollows and its word, in eight more; and
+  // RepeatsFollow, then a count in eight bytes, stands for as many lines, each the one after the
+  // line before with the same stored count, so that fifty million empty lines take nine bytes. A
+  // piece's lines mostly follow one another, so its table takes about a byte a line, an eighth of
+  // the store's: it costs few page faults, and can be kept whole while it is joined. No stored
+  // count comes near either mark.
+  static constexpr std::uint8_t WordFollows = 0xFF;
+  static constexpr std::uint8_t RepeatsFollow = 0xFE;
+  static_assert(MaxStoredBytes < RepeatsFollow);
+  // From this many like lines on, a count is shorter than their bytes.
+  static constexpr std::uint64_t FewestCounted = 9;
 
-  // Calls visit with the word of every line, in order, its runs of like lines spelt out, once the
-  // run is settled. With release, the words already visited go back to the system as it goes,
-  // where they are memory of their own (mapped); the run is then good for nothing more.
+  // Where the line after the line of word starts, with stored as its stored count.
+  static std::uint64_t startingAfter(std::uint64_t word, std::uint64_t stored) {
+    return ((word >> 8) + (word & 0xFF)) << 8 | stored;
+  }
+
+  // Calls visit with the word of every line, in order, once the run is settled.
   template <class Visit>
-  void forEachWord(Visit visit, bool release = false) {
-    constexpr std::size_t ReleaseStep = std::size_t{1} << 15;  // words: 256 KB
-    release = release && words_.capacity() * sizeof(std::uint64_t) >= PieceWords::allocator_type::FromBytes;
+  void forEachWord(Visit visit) const {
+    const std::uint8_t* at = bytes_.data();
+    const std::uint8_t* const end = at + bytes_.size();
     std::uint64_t previous = 0;
-    std::size_t visited = 0;
-    for (const std::uint64_t word : words_) {
-      if (release && ++visited % ReleaseStep == 0) {
-        platform::releasePages(words_.data(), (visited - 1) * sizeof(std::uint64_t));
-      }
-      if ((word & 0xFF) != RepeatMark) {
-        visit(word);
-        previous = word;
-        continue;
-      }
-      for (std::uint64_t n = word >> 8; n > 0; --n) {
-        previous = LineStore::following(previous);
+    while (at < end) {
+      const std::uint8_t mark = *at++;
+      if (mark == WordFollows) {
+        std::memcpy(&previous, at, sizeof previous);
+        at += sizeof previous;
+        visit(previous);
+      } else if (mark == RepeatsFollow) {
+        std::uint64_t n = 0;
+        std::memcpy(&n, at, sizeof n);
+        at += sizeof n;
+        for (; n > 0; --n) {
+          previous = LineStore::following(previous);
+          visit(previous);
+        }
+      } else {
+        previous = startingAfter(previous, mark);
         visit(previous);
       }
     }
   }
   void add(std::uint64_t word) {
-    ++lines_;
-    if (!words_.empty() && word == LineStore::following(last_)) {
+    const bool first = lines_++ == 0;
+    if (!first && word == LineStore::following(last_)) {
       last_ = word;
       ++repeats_;
       return;
     }
     settle();
-    words_.push_back(word);
+    if (!first && word == startingAfter(last_, word & 0xFF)) {
+      bytes_.push_back(static_cast<std::uint8_t>(word & 0xFF));
+    } else {
+      putEight(WordFollows, word);
+    }
     last_ = word;
   }
   // Writes down the lines that follow the last word written.
   void settle() {
-    if (repeats_ == 1) words_.push_back(last_);
-    if (repeats_ > 1) words_.push_back(repeats_ << 8 | RepeatMark);
+    if (repeats_ >= FewestCounted) {
+      putEight(RepeatsFollow, repeats_);
+    } else {
+      bytes_.insert(bytes_.end(), static_cast<std::size_t>(repeats_), static_cast<std::uint8_t>(last_ & 0xFF));
+    }
     repeats_ = 0;
+  }
+  void putEight(std::uint8_t mark, std::uint64_t value) {
+    std::uint8_t bytes[1 + sizeof value];
+    bytes[0] = mark;
+    std::memcpy(bytes + 1, &value, sizeof value);
+    bytes_.insert(bytes_.end(), bytes, bytes + sizeof bytes);
   }
 
   const char* sourceBase_;
   std::uint32_t sourceFirstBlock_;
   // In small pages: a piece reserves room for the most lines it may hold, and one that holds few
   // must not take a huge page for them.
-  PieceWords words_;
+  PieceBytes bytes_;
   std::uint64_t last_ = 0;
   std::uint64_t repeats_ = 0;
   std::size_t lines_ = 0;

@@ -155,6 +155,28 @@ seeds["quiz_run"] = dict(seeds["question_reader"])
 seeds["quiz_run"]["escapes"] = b"author\r\ntitle\r\n\\#[2Jcleared\r\n\x1b[5;10Hmoved \\\\65\r\n"
 seeds["region_file"]["demo-map"] = b"\xa0\x78\x03<>" + demo_file("MAP.PCM")
 
+
+def as_pieced(data):
+    """A seed of fuzz_line_reader as fuzz_pieced_load reads it, cut into the pieces that the line
+    reader's target once cut it into itself: the same read size, and 1 + (1 + byte 0 % 97) % 13
+    pieces."""
+    return bytes([data[0], (1 + data[0] % 97) % 13]) + data[2:]
+
+
+def line_reader_seed(file):
+    with open(os.path.join(here, "line_reader", file), "rb") as f:
+        return f.read()
+
+
+# The load in pieces starts from the line reader's seeds (those found by fuzzing are kept as files
+# in corpus/line_reader), and from texts of many pieces.
+seeds["pieced_load"] = {name: as_pieced(data) for name, data in seeds["line_reader"].items()}
+for found in ["ascii-text-ended-more-after", "ascii-text-ended-utf8-after", "cr-accent-lf-in-pieces"]:
+    seeds["pieced_load"][found] = as_pieced(line_reader_seed(found))
+seeds["pieced_load"]["utf8-wrapped-sixteen-pieces"] = (
+    b"\x07\x0f" + ("caf\u00e9 " * 30 + "\r\n\t\u2500\u2500\r\n").encode() * 3 + b"\r\n" * 20)
+seeds["pieced_load"]["empty-lines-then-ctrlz"] = b"\x20\x05" + b"\n" * 90 + b"x\r\n\x1a" + b"after\r\n" * 4
+
 for name, files in seeds.items():
     folder = os.path.join(here, name)
     os.makedirs(folder, exist_ok=True)
