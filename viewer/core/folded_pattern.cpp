@@ -5,12 +5,10 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
-#endif
 #endif
 
 #include "platform/system/ascii_case.h"
+#include "platform/system/processor_features.h"
 
 namespace viewer {
 namespace {
@@ -108,23 +106,10 @@ __attribute__((target("avx2"))) std::size_t avx2Backward(const Ends& ends, const
 }
 #endif
 
-#if defined(__x86_64__)
-// Asked of the C library, which learnt it as the program was loaded. The compiler's own test
-// links in a start-up routine that questions the processor again before main, at every start
-// of the reader, whether it ever searches or not.
-bool processorHasAvx2() {
-#if __has_include(<sys/platform/x86.h>)
-  return CPU_FEATURE_ACTIVE(AVX2);
-#else
-  return __builtin_cpu_supports("avx2");
-#endif
-}
-#endif
-
 // The widest candidate scan this processor has, chosen once.
 const BlockSkip& blockSkip() {
 #if defined(__x86_64__)
-  static const BlockSkip chosen = processorHasAvx2()
+  static const BlockSkip chosen = platform::processorHasAvx2()
                                       ? BlockSkip{avx2Hits64, avx2Forward, avx2Backward}
                                       : BlockSkip{hits64By16, forwardBy16, backwardBy16};
 #else

@@ -11,6 +11,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/system/processor_features.h"
+
 namespace viewer {
 namespace {
 
@@ -238,7 +240,7 @@ __attribute__((target("avx2"))) const char* plainLinesBy32(const char* at, const
 template <class Lines>
 const char* appendPlainLines(const char* at, const char* stop, Lines& lines) {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = platform::processorHasAvx2();
   if (avx2) return plainLinesBy32(at, stop, lines);
 #endif
   return plainLinesBy16(at, stop, lines);
