@@ -1,16 +1,24 @@
 #include "platform/system/processor_features.h"
 
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
+#if defined(__x86_64__)
+#include <cpuid.h>
 #endif
 
 namespace platform {
 
 bool processorHasAvx2() {
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
-  return CPU_FEATURE_ACTIVE(AVX2);
-#elif defined(__x86_64__)
-  return __builtin_cpu_supports("avx2");
+#if defined(__x86_64__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  constexpr unsigned OsSavesRegisters = 1u << 27, Avx = 1u << 28;
+  if ((ecx & (OsSavesRegisters | Avx)) != (OsSavesRegisters | Avx)) return false;
+  // The system must save the vector registers' upper halves (XCR0 bits 1 and 2).
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6u) != 6u) return false;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  constexpr unsigned Avx2 = 1u << 5;
+  return (ebx & Avx2) != 0;
 #else
   return false;
 #endif

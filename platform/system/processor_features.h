@@ -4,10 +4,9 @@
 
 namespace platform {
 
-// Whether the processor runs AVX2 instructions (and the system saves their registers). Asked of
-// the C library, which learnt it as the program was loaded: the compiler's own test links in a
-// start-up routine that questions the processor again before main, at every start, whether a
-// wider scan is ever run or not.
+// Whether the processor runs AVX2 instructions and the system saves their registers. Asked of the
+// processor when it is called: the compiler's own test links in a start-up routine that
+// questions it before main, at every start, whether a wider scan is ever run or not.
 bool processorHasAvx2();
 
 }  // namespace platform
