@@ -1,6 +1,7 @@
 #include "tools/glossary_source.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/system/ascii_case.h"
@@ -21,49 +22,68 @@ bool isWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// The bytes that end or widen a line, or end the text.
+bool isLineByte(char c) { return c == '\n' || c == '\r' || c == '\t' || c == CtrlZ; }
+
+// Where the next line byte stands in the bytes of one feed. Each kind is looked for again only once
+// the reading has passed its last place, so that the bytes are searched once for each kind, not
+// once at every line.
+class LineBytes {
+ public:
+  explicit LineBytes(const char* end) : end_(end) {}
+
+  // The first line byte at or after at, else the end.
+  const char* nextFrom(const char* at) {
+    const char* nearest = end_;
+    for (Kind& kind : kinds_) {
+      if (kind.next == nullptr || kind.next < at) {
+        const void* found = std::memchr(at, kind.byte, static_cast<std::size_t>(end_ - at));
+        kind.next = found != nullptr ? static_cast<const char*>(found) : end_;
+      }
+      nearest = std::min(nearest, kind.next);
+    }
+    return nearest;
+  }
+
+ private:
+  struct Kind {
+    char byte;
+    // Its next place, the end when there is none; null before it has been looked for.
+    const char* next = nullptr;
+  };
+  const char* end_;
+  std::array<Kind, 4> kinds_ = {Kind{'\n'}, Kind{'\r'}, Kind{'\t'}, Kind{CtrlZ}};
+};
+
 }  // namespace
 
 std::string keyOfHeadword(std::string_view line) {
-  std::size_t end = 0;
-  while (end < line.size()) {
-    const char c = line[end];
-    if (c == '\t' || c == ':' || (c == ' ' && end + 1 < line.size() && line[end + 1] == ' ')) break;
-    ++end;
-  }
-  std::string key(line.substr(0, end));
-  const auto trim = [&key] { key.erase(key.find_last_not_of(' ') + 1); };
+  std::string_view key = line.substr(0, std::min({line.find('\t'), line.find(':'), line.find("  ")}));
+  const auto trim = [&key] { key = key.substr(0, key.find_last_not_of(' ') + 1); };
   trim();
   if (key.size() > format::MaxKeyLength) {
-    key.resize(format::MaxKeyLength);
+    key = key.substr(0, format::MaxKeyLength);
     trim();
   }
-  platform::makeAsciiUpper(key);
-  return key;
+  std::string upper(key);
+  platform::makeAsciiUpper(upper);
+  return upper;
 }
 
 void GlossarySource::feed(std::string_view bytes) {
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
+  LineBytes lineBytes(end);
   while (at != end && !ended_) {
-    const std::size_t plain = atLineStart_ || afterCarriageReturn_ ? 0 : plainBytes(at, static_cast<std::size_t>(end - at));
-    if (plain > 0) {
-      plainRun(std::string_view(at, plain));
-      at += plain;
-    } else {
+    // A byte that ends or widens a line is taken alone, and so is the first of a line.
+    if (atLineStart_ || afterCarriageReturn_ || isLineByte(*at)) {
       byte(*at++);
+      continue;
     }
+    const char* const plainEnd = lineBytes.nextFrom(at);
+    plainRun(std::string_view(at, static_cast<std::size_t>(plainEnd - at)));
+    at = plainEnd;
   }
-}
-
-std::size_t GlossarySource::plainBytes(const char* bytes, std::size_t size) {
-  // Looked for within a window, so that a text with few of one kind of byte is not searched to
-  // its end again at every line.
-  constexpr std::size_t Window = 256;
-  std::size_t plain = std::min(size, Window);
-  for (const char special : {'\n', '\r', '\t', CtrlZ}) {
-    if (const void* found = std::memchr(bytes, special, plain)) plain = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-  }
-  return plain;
 }
 
 void GlossarySource::plainRun(std::string_view bytes) {

@@ -43,10 +43,8 @@ class GlossarySource {
 
  private:
   void byte(char c);
-  // How many of the size bytes from bytes on stand for themselves in the middle of a line: no line
-  // end, tab or Ctrl-Z; at most a window of them.
-  static std::size_t plainBytes(const char* bytes, std::size_t size);
-  // Takes such bytes in the middle of a line all at once, as byte would one at a time.
+  // Takes bytes in the middle of a line that stand for themselves (no line end, tab or Ctrl-Z) all
+  // at once, as byte would one at a time.
   void plainRun(std::string_view bytes);
   void endLine();
 

@@ -1,7 +1,7 @@
-// Any bytes as CONFIG.ND, on a colour or a monochrome display: every line the reader gives fits its
-// buffer and holds no line end, and the settings it yields are written back as a file of fifteen
-// lines that reads back to the same settings, so that nothing a set brings is lost or changed by
-// the rewrite at exit.
+// Any bytes as CONFIG.ND, on a colour or a monochrome display: the settings it yields are written
+// back as a file of fifteen lines that reads back to the same settings, so that nothing a set
+// brings is lost or changed by the rewrite at exit. fuzz_config_lines holds the reader's lines to
+// their own rules.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,24 +15,12 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-void checkLines(std::string_view file) {
-  viewer::ConfigReader reader(file);
-  std::string line;
-  std::size_t lines = 0;
-  for (int length = reader.readConfigLine(line); length >= 0; length = reader.readConfigLine(line)) {
-    require(static_cast<std::size_t>(length) == line.size() && length < viewer::ConfigLineSize);
-    require(line.find_first_of("\r\n") == std::string::npos && line.find('\0') == std::string::npos);
-    require(++lines <= file.size());
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const bool monochrome = (data[0] & 1) != 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
-  checkLines(file);
 
   viewer::Settings settings;
   viewer::DisplayAttributes attrs;

@@ -5,7 +5,6 @@
 //   is the text.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
 #include "tests/fuzz/canary.h"
@@ -15,16 +14,12 @@ using namespace glossary_fuzz;
 
 namespace {
 
-std::string keyOf(int n) {
-  char key[8];
-  std::snprintf(key, sizeof key, "K%02d", n);
-  return key;
-}
+// K00 to K39: in the order of their numbers.
+std::string keyOf(int n) { return {'K', static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
 
-void putRecord(std::string& out, const std::string& key, std::uint32_t offset) {
-  std::string field = key;
-  field.resize(KeyField, '\0');
-  out += field;
+void putRecord(std::string& out, std::string_view key, std::uint32_t offset) {
+  out += key;
+  out.append(KeyField - key.size(), '\0');
   writeU32(out, offset);
 }
 
@@ -44,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data) + std::min(at, size), size - std::min(at, size));
 
   const int pages = (count + pageSize - 1) / pageSize;
-  std::string index(HeaderText);
+  std::string index;
+  index.reserve(2 * (HeaderText.size() + 1) + 6 + static_cast<std::size_t>(pages + count) * RecordBytes);
+  index += HeaderText;
   index += '\0';
   writeU16(index, static_cast<std::uint16_t>(count));
   writeU16(index, static_cast<std::uint16_t>(pageSize));

@@ -55,11 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lastOffset = entry.offset;
     // The headword line starts at its offset (a Ctrl-Z ends it too), and its key is the key
     // rule's over its first 256 bytes.
-    const std::size_t end = text.find_first_of(std::string_view("\r\n\x1a", 3), entry.offset);
-    const std::string_view headword = text.substr(entry.offset, std::min(end - entry.offset, std::size_t{256}));
+    std::string_view headword = text.substr(entry.offset, 256);
+    for (const char end : {'\r', '\n', '\x1a'}) headword = headword.substr(0, headword.find(end));
     require(tools::keyOfHeadword(headword) == entry.key);
     FUZZ_CANARY(entry.key == "CANARY BIRD" && entry.line == 3, "an entry CANARY BIRD on line 3");
   }
-  checkKey(tools::keyOfHeadword(text.substr(0, text.find_first_of("\r\n"))));
+  std::string_view firstLine = text;
+  for (const char end : {'\r', '\n'}) firstLine = firstLine.substr(0, firstLine.find(end));
+  checkKey(tools::keyOfHeadword(firstLine));
   return 0;
 }

@@ -21,7 +21,9 @@ inline constexpr std::size_t ColourCount = 6;
 
 // The exit question's text for a header.
 inline std::string exitPromptFor(std::string_view header) {
-  return std::string(ProgramTitle) + std::string(header) + std::string(ExitQuestion);
+  std::string prompt;
+  prompt.reserve(ProgramTitle.size() + header.size() + ExitQuestion.size());
+  return prompt.append(ProgramTitle).append(header).append(ExitQuestion);
 }
 
 struct Settings {

@@ -185,6 +185,8 @@ MessageId buildListWindow(GlossaryIndex& index, int start, int currentNumber, in
   try {
     KeyListWindow built;
     const int end = std::min(start + count, static_cast<int>(index.recordCount()));
+    // The last run read may go past the end of the window by less than a page.
+    built.items.reserve(static_cast<std::size_t>(std::max(end - std::max(start, 0), 0)) + index.pageSize());
     for (int n = std::max(start, 0); n < end;) {
       if (const MessageId id = index.loadRun(n); id != Ok) return id;
       if (index.pageLength() == 0) return ReadError;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/system/ascii_case.h"
+#include "viewer/core/line_store.h"
 
 namespace viewer {
 namespace {
@@ -31,6 +32,7 @@ constexpr std::array<std::string_view, 15> labels = {
 // Lines 1 to 9 hold the texts and characters, the colour numbers follow.
 constexpr int LinesBeforeColours = 9;
 static_assert(labels.size() == LinesBeforeColours + ColourCount);
+static_assert(std::all_of(labels.begin(), labels.end(), [](std::string_view l) { return l.size() <= LabelWidth; }));
 
 constexpr std::size_t HeaderLimit = 40;
 constexpr std::size_t EditorLimit = 71;
@@ -46,14 +48,14 @@ std::string_view valueOf(std::string_view line, std::size_t limit = std::string_
 
 void applyLine(int number, std::string_view line, Settings& s) {
   if (number == 1) {
-    s.header = hasValue(line) ? std::string(valueOf(line, HeaderLimit)) : std::string(DefaultHeader);
+    s.header.assign(hasValue(line) ? valueOf(line, HeaderLimit) : DefaultHeader);
     s.exitPrompt = exitPromptFor(s.header);
     return;
   }
   if (!hasValue(line)) return;
   const char first = line[LabelWidth];
   switch (number) {
-    case 2: s.editor = std::string(valueOf(line, EditorLimit)); break;
+    case 2: s.editor.assign(valueOf(line, EditorLimit)); break;
     case 3: s.trackMode = first; break;
     case 4:
       if (first == '1' || first == '2') s.comPort = first - '1';
@@ -63,16 +65,15 @@ void applyLine(int number, std::string_view line, Settings& s) {
       if (method == 'T' || method == 'P') s.dialMethod = method;
       break;
     }
-    case 6: s.areaCode = std::string(valueOf(line, AreaCodeLimit)); break;
+    case 6: s.areaCode.assign(valueOf(line, AreaCodeLimit)); break;
     case 7: s.delimiters.leading = first; break;
     case 8: s.delimiters.trailing = first; break;
     case 9: {
       std::string_view value = valueOf(line);
       const std::size_t start = value.find_first_not_of(' ');
       if (start == std::string_view::npos) return;
-      std::string overlay(value.substr(start, OverlayLimit));
-      for (char& c : overlay) c = lower(c);
-      s.overlayParameter = std::move(overlay);
+      s.overlayParameter.assign(value.substr(start, OverlayLimit));
+      for (char& c : s.overlayParameter) c = lower(c);
       s.overlayOn = true;
       break;
     }
@@ -81,9 +82,10 @@ void applyLine(int number, std::string_view line, Settings& s) {
 }
 
 // A value as it can stand on its line: cut at the first byte that would end the line or the file.
-std::string lineValue(std::string_view value, std::size_t limit) {
+std::string_view lineValue(std::string_view value, std::size_t limit) {
   value = value.substr(0, limit);
-  return std::string(value.substr(0, value.find_first_of(std::string_view("\r\n\0\x1a", 4))));
+  for (const char end : {'\r', '\n', '\0', EndOfFile}) value = value.substr(0, value.find(end));
+  return value;
 }
 
 // The attributes a monochrome display can tell apart.
@@ -117,11 +119,9 @@ int ConfigReader::readConfigLine(std::string& line, int size) {
     readAny = true;
     // The bytes that stand for themselves, up to the next one that ends or widens the line, are
     // taken as one piece.
-    const std::string_view window = bytes_.substr(position_, limit - line.size());
-    std::size_t plain = window.size();
-    for (const char special : {'\r', '\n', '\t', EndOfFile}) plain = std::min(plain, window.find(special));
+    const std::size_t plain = std::min(nextSpecial() - position_, limit - line.size());
     if (plain > 0) {
-      line.append(window.substr(0, plain));
+      line.append(bytes_.substr(position_, plain));
       position_ += plain;
       continue;
     }
@@ -131,8 +131,9 @@ int ConfigReader::readConfigLine(std::string& line, int size) {
     }
     const char c = bytes_[position_++];
     if (c == '\t') {
-      do line += ' ';
-      while (line.size() % 8 != 0 && line.size() < limit);
+      // Up to the next multiple of 8, never past the buffer.
+      constexpr std::size_t tab = TabWidth;
+      line.append(std::min(tab - line.size() % tab, limit - line.size()), ' ');
     } else {
       line += c;
     }
@@ -142,8 +143,24 @@ int ConfigReader::readConfigLine(std::string& line, int size) {
   if (atEnd()) position_ = bytes_.size();
   if (!readAny) return -1;
   // The stored line is a C string: a NUL byte ends it.
-  line.resize(line.find('\0') == std::string::npos ? line.size() : line.find('\0'));
+  line.resize(std::min(line.size(), line.find('\0')));
   return static_cast<int>(line.size());
+}
+
+std::size_t ConfigReader::nextSpecial() {
+  if (nextSpecial_ != std::string_view::npos && nextSpecial_ >= position_) return nextSpecial_;
+  // Each kind is looked for again only once the reading has passed it, so that the bytes are
+  // searched once for each kind, not once at every line.
+  constexpr std::array<char, 4> kinds = {'\r', '\n', '\t', EndOfFile};
+  static_assert(kinds.size() == std::tuple_size_v<decltype(nextOfKind_)>);
+  nextSpecial_ = bytes_.size();
+  const char* kind = kinds.data();
+  for (std::size_t& at : nextOfKind_) {
+    if (at == std::string_view::npos || at < position_) at = std::min(bytes_.find(*kind, position_), bytes_.size());
+    nextSpecial_ = std::min(nextSpecial_, at);
+    ++kind;
+  }
+  return nextSpecial_;
 }
 
 int parseColour(std::string_view text) {
@@ -185,17 +202,26 @@ bool applyConfig(std::string_view file, Settings& settings, DisplayAttributes& a
   return true;
 }
 
-void deriveColours(Settings& settings, const DisplayAttributes& attrs) {
+namespace {
+
+// The colour numbers of the three attributes: background (high nibble) then foreground.
+std::array<int, ColourCount> coloursOf(const DisplayAttributes& attrs) {
   const std::array<std::uint8_t, 3> pairs = {attrs.textAttr, attrs.highlightAttr, attrs.statusAttr};
+  std::array<int, ColourCount> colours{};
   for (std::size_t p = 0; p < pairs.size(); ++p) {
-    settings.colours[2 * p] = pairs[p] >> 4;
-    settings.colours[2 * p + 1] = pairs[p] & 0x0F;
+    colours[2 * p] = pairs[p] >> 4;
+    colours[2 * p + 1] = pairs[p] & 0x0F;
   }
+  return colours;
 }
 
-std::string formatConfig(Settings settings, const DisplayAttributes& attrs) {
-  deriveColours(settings, attrs);
-  const std::array<std::string, 15> values = {
+}  // namespace
+
+void deriveColours(Settings& settings, const DisplayAttributes& attrs) { settings.colours = coloursOf(attrs); }
+
+std::string formatConfig(const Settings& settings, const DisplayAttributes& attrs) {
+  const std::array<int, ColourCount> colours = coloursOf(attrs);
+  const std::array<std::string_view, LinesBeforeColours> texts = {
       lineValue(settings.header, HeaderLimit),
       lineValue(settings.editor, EditorLimit),
       lineValue(std::string_view(&settings.trackMode, 1), 1),
@@ -205,18 +231,20 @@ std::string formatConfig(Settings settings, const DisplayAttributes& attrs) {
       lineValue(std::string_view(&settings.delimiters.leading, 1), 1),
       lineValue(std::string_view(&settings.delimiters.trailing, 1), 1),
       lineValue(settings.overlayParameter, OverlayLimit),
-      std::to_string(settings.colours[0]),
-      std::to_string(settings.colours[1]),
-      std::to_string(settings.colours[2]),
-      std::to_string(settings.colours[3]),
-      std::to_string(settings.colours[4]),
-      std::to_string(settings.colours[5]),
   };
+  // Written into one string that holds the whole file, as the file is rewritten at every exit and
+  // its pieces need no strings of their own.
   std::string file;
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    std::string line(labels[i]);
-    line.resize(LabelWidth, ' ');
-    file += line + values[i] + "\r\n";
+  file.reserve(labels.size() * (LabelWidth + 2) + HeaderLimit + EditorLimit + AreaCodeLimit + OverlayLimit + 64);
+  const auto putLine = [&file](std::string_view label, std::string_view value) {
+    file.append(label);
+    file.append(static_cast<std::size_t>(LabelWidth) - label.size(), ' ');
+    file.append(value);
+    file.append("\r\n");
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i) putLine(labels[i], texts[i]);
+  for (std::size_t i = 0; i < ColourCount; ++i) {
+    putLine(labels[LinesBeforeColours + i], std::to_string(colours[i]));
   }
   return file;
 }

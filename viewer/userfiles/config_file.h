@@ -3,6 +3,7 @@
 // no file system involved; settings_file.h puts them on disk.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,8 +26,16 @@ class ConfigReader {
   int readConfigLine(std::string& line, int size = ConfigLineSize);
 
  private:
+  // Where the next byte of each kind that ends or widens a line stands (the end of the bytes when
+  // there is none); npos until it has been looked for.
+  std::size_t nextSpecial();
+
   std::string_view bytes_;
   std::size_t position_ = 0;
+  std::array<std::size_t, 4> nextOfKind_ = {std::string_view::npos, std::string_view::npos, std::string_view::npos,
+                                            std::string_view::npos};
+  // The nearest of them.
+  std::size_t nextSpecial_ = std::string_view::npos;
 };
 
 // A colour number 0 to 15 in decimal (leading zeros allowed), else -1.
@@ -43,7 +52,7 @@ bool applyConfig(std::string_view file, Settings& settings, DisplayAttributes& a
 void deriveColours(Settings& settings, const DisplayAttributes& attrs);
 
 // The whole 15-line file for the settings and attributes.
-std::string formatConfig(Settings settings, const DisplayAttributes& attrs);
+std::string formatConfig(const Settings& settings, const DisplayAttributes& attrs);
 
 // The labels of lines 10 to 15, which the settings screen shows too.
 std::string_view colourLabel(int item);

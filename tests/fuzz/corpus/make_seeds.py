@@ -146,6 +146,13 @@ seeds["glossary_entry"] = {
     "same-offset": entry_input(8, [0, 0, 0, 0], glossary_text),
 }
 seeds["config_file"]["demo"] = b"\x00" + demo_file("CONFIG.ND")
+# The reader of the lines takes the file alone, without the display byte.
+seeds["config_lines"] = {name: data[1:] for name, data in seeds["config_file"].items()}
+seeds["config_lines"].update({
+    "fills-buffer": b"F" * 256 + b"\r\nxy\r\n",
+    "tab-at-end": b"T" * 250 + b"\txy\n",
+    "nul-cr-ctrlz": b"ab\x00cd\r\r\n\n\tz\x1a\r\n",
+})
 seeds["glossary_source"]["demo"] = b"\x3f" + demo_file("glossary", "GLOSSARY.TXT")
 seeds["question_reader"]["demo"] = demo_file("quest.dat")
 # A whole quiz run starts from the same question files as the reader of their lines.
