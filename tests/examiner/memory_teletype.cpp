@@ -8,8 +8,9 @@ using platform::TeletypeColumns;
 using platform::TeletypeRows;
 
 // Typed text is CP437 already, as it is when the input is not a terminal.
-MemoryTeletype::MemoryTeletype()
-    : keyboard_(
+MemoryTeletype::MemoryTeletype(bool keepScreens)
+    : keepScreens_(keepScreens),
+      keyboard_(
           [this](int) -> std::optional<std::string> {
             if (typed_.empty()) return std::nullopt;
             std::string bytes = std::move(typed_.front());
@@ -26,7 +27,7 @@ void MemoryTeletype::lineFeed() {
     return;
   }
   std::rotate(grid_.begin(), grid_.begin() + 1, grid_.end());
-  grid_.back() = std::string(TeletypeColumns, ' ');
+  grid_.back().assign(TeletypeColumns, ' ');
 }
 
 void MemoryTeletype::putCharacter(std::uint8_t byte) {
@@ -53,8 +54,8 @@ void MemoryTeletype::putCharacter(std::uint8_t byte) {
 }
 
 void MemoryTeletype::clearScreen() {
-  cleared_.push_back(grid_);
-  grid_.fill(std::string(TeletypeColumns, ' '));
+  if (keepScreens_) cleared_.push_back(grid_);
+  for (std::string& row : grid_) row.assign(TeletypeColumns, ' ');
   row_ = column_ = 0;
   ++clears_;
 }
@@ -65,12 +66,12 @@ void MemoryTeletype::moveCursor(int row, int column) {
 }
 
 bool MemoryTeletype::waitAnyKey() {
-  shown_.push_back(grid_);
+  if (keepScreens_) shown_.push_back(grid_);
   return keyboard_.waitAnyKey(*this);
 }
 
 std::optional<std::string> MemoryTeletype::readLine(std::size_t maxLength) {
-  shown_.push_back(grid_);
+  if (keepScreens_) shown_.push_back(grid_);
   answerPositions_.emplace_back(cursorRow(), cursorColumn());
   return keyboard_.readLine(maxLength, *this);
 }

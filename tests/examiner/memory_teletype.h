@@ -18,7 +18,9 @@ using Grid = std::array<std::string, platform::TeletypeRows>;
 
 class MemoryTeletype final : public platform::Teletype {
  public:
-  MemoryTeletype();
+  // With keepScreens false the screens at key waits and clears are not kept: a fuzz run prints
+  // thousands of clears, and only the screen it ends with is looked at.
+  explicit MemoryTeletype(bool keepScreens = true);
 
   void putCharacter(std::uint8_t byte) override;
   void clearScreen() override;
@@ -52,6 +54,7 @@ class MemoryTeletype final : public platform::Teletype {
   void lineFeed();
 
   Grid grid_;
+  bool keepScreens_;
   int row_ = 0;
   int column_ = 0;
   int bells_ = 0;

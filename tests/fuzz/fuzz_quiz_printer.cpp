@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  examiner_test::MemoryTeletype screen;
+  examiner_test::MemoryTeletype screen(false);
   examiner::printText(screen, text);
   if (screen.cursorRow() < 1 || screen.cursorRow() > 25 || screen.cursorColumn() < 1 ||
       screen.cursorColumn() > 80) {
