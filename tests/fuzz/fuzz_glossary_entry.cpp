@@ -1,6 +1,7 @@
 // Any bytes as GLOSSARY.TXT behind a well-formed index whose offsets and page size come from the
-// input too: entry documents and key-list windows never crash and fail only with the reader's
-// messages. Each run looks up a few of the keys, chosen by the record count.
+// input too: entry documents never crash and fail only with the reader's messages. Each run looks
+// up a few of the keys, chosen by the record count. Key-list windows read the index alone, never
+// the text or the offsets, so fuzz_glossary_index builds them, over any bytes as the index.
 //   byte 0: page size 1 to 8; byte 1: records 1 to 40; then 4 bytes of offset a record; the rest
 //   is the text.
 #include <cstddef>
@@ -56,9 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(glossary.has_value());
   // The first, middle and last keys, a word between two keys and one before them all: each run
   // reads a few entries rather than every one, so that it stays fast.
-  for (int i : {0, count / 2, count - 1}) exercise(*glossary, keyOf(i), text.size());
-  exercise(*glossary, keyOf(count / 3) + "X", text.size());
-  exercise(*glossary, "A", text.size());
+  FoundKey found;
+  for (int i : {0, count / 2, count - 1}) exerciseEntry(*glossary, keyOf(i), text.size(), found);
+  exerciseEntry(*glossary, keyOf(count / 3) + "X", text.size(), found);
+  exerciseEntry(*glossary, "A", text.size(), found);
 
 #ifdef PAGEWALK_FUZZ_CANARY
   LineStore lines;
