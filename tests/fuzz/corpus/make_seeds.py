@@ -16,7 +16,8 @@ def config(*values):
     return b"".join(label.encode().ljust(40) + v + b"\r\n" for label, v in zip(labels, values))
 
 
-full = [b"My set", b"vi", b"Y", b"2", b"P", b"617", b"<", b">", b"/w", b"1", b"14", b"7", b"0", b"4", b"15"]
+# A header three characters short of the 40 kept, so that a few more reach the cut.
+full = [b"My own set of documents, kept at home", b"vi", b"Y", b"2", b"P", b"617", b"<", b">", b"/w", b"1", b"14", b"7", b"0", b"4", b"15"]
 glossary_text = (b"APPLE  a fruit\r\n  that grows on trees\r\n\r\n  more about it\r\n"
                  b"banana: long and yellow\r\nCHERRY\tsmall\r\n")
 seeds = {
