@@ -1,8 +1,12 @@
 #include "viewer/core/parallel_pieces.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -43,6 +47,48 @@ TEST(RunPieces, ThrowsTheFirstPiecesExceptionAfterEveryPieceHasEnded) {
     EXPECT_STREQ(error.what(), "three");
   }
   EXPECT_EQ(ended, 8);
+}
+
+// The sanitizers reserve more address space than any limit that still lets a thread start.
+#if defined(__SANITIZE_ADDRESS__)
+#define PAGEWALK_ADDRESS_LIMITS_WORK 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAGEWALK_ADDRESS_LIMITS_WORK 0
+#endif
+#endif
+#ifndef PAGEWALK_ADDRESS_LIMITS_WORK
+#define PAGEWALK_ADDRESS_LIMITS_WORK 1
+#endif
+
+TEST(RunPieces, WhenThreadsRunOutThePiecesNotStartedRunOnTheCallersThread) {
+  if (!PAGEWALK_ADDRESS_LIMITS_WORK) GTEST_SKIP() << "an address-space limit cannot hold under the sanitizers";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);  // a piece left waiting for the others to start would hang here
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    // Room for a thread stack or two more: the rest cannot start.
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{20} << 20);
+    const rlimit address{limit, limit};
+    if (setrlimit(RLIMIT_AS, &address) != 0) _exit(3);
+    std::vector<std::atomic<int>> runs(16);
+    std::atomic<bool> onOtherThread = false;
+    std::atomic<bool> laterOnCaller = false;
+    const auto caller = std::this_thread::get_id();
+    runPieces(16, [&](std::size_t piece) {
+      ++runs[piece];
+      if (std::this_thread::get_id() != caller) onOtherThread = true;
+      if (std::this_thread::get_id() == caller && piece > 0) laterOnCaller = true;
+    });
+    for (const auto& count : runs) if (count != 1) _exit(1);
+    _exit(!onOtherThread ? 2 : !laterOnCaller ? 4 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a piece did not run once; 2: no thread started at all; 3: no limit; 4: every thread started";
 }
 
 TEST(PiecesFor, OneAProcessorAtMostAndNoneSmallerThanTheMinimum) {
