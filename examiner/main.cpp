@@ -47,7 +47,9 @@ bool answeredAlone(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  // Only the character set is the user's: it tells which characters the terminal takes. Numbers
+  // and messages stay as in the C locale, and the other categories are never loaded.
+  std::setlocale(LC_CTYPE, "");
   if (answeredAlone(argc, argv)) return 0;
   // A terminal or pipe that has gone away must not end the quiz before its results are written.
   platform::ignoreBrokenPipes();

@@ -101,7 +101,9 @@ int runDump(const viewer::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  // Only the character set is the user's: it tells which characters the terminal takes. Numbers
+  // and messages stay as in the C locale, and the other categories are never loaded.
+  std::setlocale(LC_CTYPE, "");
   const viewer::ParsedOptions parsed =
       viewer::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {

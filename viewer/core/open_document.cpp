@@ -18,12 +18,17 @@ constexpr std::int64_t ScreenImageBytes = static_cast<std::int64_t>(platform::Sc
 // Whether a screen cell's character counts as blank when finding where a row's text ends.
 bool blankCell(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 
+constexpr std::int64_t AlwaysFits = std::int64_t{1} << 20;
+
 // Whether a text file of size bytes fits: its copy, and its line table at a quarter of that, which
 // lines of 32 bytes on average need. Asking before the load matters, because the kernel grants
 // memory on demand and ends a process that outgrows it instead of failing an allocation.
 bool fitsInMemory(std::int64_t size, const LoadWatch& watch) {
   std::int64_t available = watch.memoryAvailable;
   if (available < 0) {
+    // A text this small costs less than the program itself: asking the system would cost more
+    // than its load.
+    if (size < AlwaysFits) return true;
     const auto system = platform::availableMemoryBytes();
     if (!system) return true;
     available = *system;
