@@ -49,6 +49,37 @@ TEST(RunPieces, ThrowsTheFirstPiecesExceptionAfterEveryPieceHasEnded) {
   EXPECT_EQ(ended, 8);
 }
 
+TEST(PieceCrew, EveryStepRunsItsPiecesOnTheThreadsStartedForTheFirst) {
+  constexpr std::size_t Pieces = 6;
+  PieceCrew crew(Pieces, PieceThreads::Own);
+  std::vector<std::thread::id> first(Pieces);
+  crew.run([&first](std::size_t piece) { first[piece] = std::this_thread::get_id(); });
+  EXPECT_EQ(first[0], std::this_thread::get_id());
+  for (int step = 0; step < 20; ++step) {
+    const std::size_t count = 1 + static_cast<std::size_t>(step) % Pieces;
+    std::vector<std::atomic<int>> runs(Pieces);
+    std::vector<std::thread::id> on(Pieces);
+    crew.run(count, [&](std::size_t piece) {
+      ++runs[piece];
+      on[piece] = std::this_thread::get_id();
+    });
+    for (std::size_t piece = 0; piece < Pieces; ++piece) {
+      EXPECT_EQ(runs[piece], piece < count ? 1 : 0) << "step " << step << ", piece " << piece;
+      if (piece < count) EXPECT_EQ(on[piece], first[piece]) << "step " << step << ", piece " << piece;
+    }
+  }
+}
+
+TEST(PieceCrew, AStepThatThrowsLeavesTheCrewReadyForTheNext) {
+  PieceCrew crew(4, PieceThreads::Own);
+  EXPECT_THROW(crew.run([](std::size_t piece) {
+    if (piece == 2) throw std::runtime_error("two");
+  }), std::runtime_error);
+  std::atomic<int> ran = 0;
+  crew.run([&ran](std::size_t) { ++ran; });
+  EXPECT_EQ(ran, 4);
+}
+
 // The sanitizers reserve more address space than any limit that still lets a thread start.
 #if defined(__SANITIZE_ADDRESS__)
 #define PAGEWALK_ADDRESS_LIMITS_WORK 0

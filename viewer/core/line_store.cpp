@@ -201,7 +201,7 @@ std::vector<std::uint64_t> LineStore::adoptCopies(std::span<LineRun* const> runs
   return firstCopies;
 }
 
-void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads) {
+void LineStore::appendRuns(std::span<LineRun* const> runs, PieceCrew& crew) {
   const std::vector<std::uint64_t> firstCopies = adoptCopies(runs);
   const auto forget = [](LineRun& run) {
     PieceBytes().swap(run.bytes_);
@@ -226,7 +226,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
 
   // First pass, a thread a run: what each run tells of each chunk it reaches into.
   std::vector<std::vector<ChunkPart>> parts(pieces);
-  runPieces(pieces, [&](std::size_t k) {
+  crew.run(pieces, [&](std::size_t k) {
     if (starts[k + 1] == starts[k]) return;
     const std::int64_t runChunk = starts[k] >> ChunkShift;
     parts[k].resize(static_cast<std::size_t>(((starts[k + 1] - 1) >> ChunkShift) - runChunk + 1));
@@ -242,7 +242,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
       }
       ++line;
     });
-  }, threads);
+  });
 
   // Which chunks are uniform, and where the words of the others go.
   std::vector<Chunk> chunks;
@@ -285,7 +285,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
 
   // Second pass, a thread a run: each line's word where it goes, unless its chunk is uniform.
   const std::int64_t tailStart = fullChunks << ChunkShift;
-  runPieces(pieces, [&](std::size_t k) {
+  crew.run(pieces, [&](std::size_t k) {
     std::int64_t line = starts[k];
     runs[k]->forEachWord([&](std::uint64_t raw) {
       const std::int64_t at = line++;
@@ -300,7 +300,7 @@ void LineStore::appendRuns(std::span<LineRun* const> runs, PieceThreads threads)
       entries_[place] = joinedWord(raw, firstCopies[k]);
     });
     forget(*runs[k]);
-  }, threads);
+  });
 }
 
 void LineRun::append(std::string_view bytes) {

@@ -93,11 +93,11 @@ class LineStore {
   // The next line is the stored bytes at text, which lie in the latest source. Throws as append.
   void appendSlice(const char* text, int stored) { push(sliceWord(sourceBase_, sourceFirstBlock_, text, stored)); }
 
-  // The lines of runs, after the lines there are, in their order, each run left empty. When the
-  // lines there are fill whole chunks, one thread a run (or the calling thread for them all, as
-  // threads says) writes its lines' words straight where they go, after a first pass has told
-  // which chunks are uniform; otherwise the runs are appended one after another. Throws as append.
-  void appendRuns(std::span<LineRun* const> runs, PieceThreads threads);
+  // The lines of runs (at most as many as crew has pieces), after the lines there are, in their
+  // order, each run left empty. When the lines there are fill whole chunks, the crew's piece k
+  // writes the words of run k straight where they go, after a first pass has told which chunks
+  // are uniform; otherwise the runs are appended one after another. Throws as append.
+  void appendRuns(std::span<LineRun* const> runs, PieceCrew& crew);
 
  private:
   friend class LineRun;

@@ -156,7 +156,8 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
   }
   parts[0].start = 0;
   LoadStop stop(source.stopRequested);
-  runPieces(pieces, [&](std::size_t k) { readPiece(source, block, parts[k], stop); }, threads);
+  PieceCrew crew(pieces, threads);
+  crew.run([&](std::size_t k) { readPiece(source, block, parts[k], stop); });
 
   // The text ends where the first piece came short; the pieces after it hold nothing of it.
   std::size_t shortPiece = 0;
@@ -179,17 +180,17 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
   }
   const bool utf8 = combined(parts, used) == Utf8Detector::Verdict::Utf8SoFar;
   if (utf8) {
-    runPieces(pieces, [&](std::size_t k) {
+    crew.run([&](std::size_t k) {
       if (!hasRest(k)) return;
       Piece& piece = parts[k];
       ends[k] = piece.cutTo + convertUtf8ToCp437(block + piece.cutTo, static_cast<std::size_t>(ends[k] - piece.cutTo));
-    }, threads);
+    });
   }
-  runPieces(pieces, [&](std::size_t k) {
+  crew.run([&](std::size_t k) {
     if (!hasRest(k)) return;
     Piece& piece = parts[k];
     piece.textEnded = cutTextLines(block + piece.cutTo, block + ends[k], false, piece.run).textEnded;
-  }, threads);
+  });
 
   std::size_t total = 0;
   for (const Piece& piece : parts) total += piece.run.count();
@@ -204,7 +205,7 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
     // A Ctrl-Z ended the text inside this piece: what follows it was never part of the text.
     textEnded = parts[k].textEnded;
   }
-  lines.appendRuns(runs, threads);
+  lines.appendRuns(runs, crew);
   if (encoding) *encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
   // A failure after the end of the text is no failure of it.
   return !failed || textEnded;
