@@ -65,7 +65,9 @@ TEST(PieceCrew, EveryStepRunsItsPiecesOnTheThreadsStartedForTheFirst) {
     });
     for (std::size_t piece = 0; piece < Pieces; ++piece) {
       EXPECT_EQ(runs[piece], piece < count ? 1 : 0) << "step " << step << ", piece " << piece;
-      if (piece < count) EXPECT_EQ(on[piece], first[piece]) << "step " << step << ", piece " << piece;
+      if (piece < count) {
+        EXPECT_EQ(on[piece], first[piece]) << "step " << step << ", piece " << piece;
+      }
     }
   }
 }

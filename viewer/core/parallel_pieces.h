@@ -61,10 +61,10 @@ class PieceCrew {
   std::vector<std::thread> threads_;  // threads_[k] runs piece k + 1
 };
 
-// Runs work(0) .. work(pieces - 1), side by side, and returns when all have returned: one step of
-// a crew of its own. An exception thrown by a piece is thrown again here once every piece has ended
-// (the first one thrown, by piece order). When no thread can be started, the pieces run one after
-// another on this thread.
+// Runs work(0) .. work(pieces - 1), side by side, and returns when all have returned: a job of one
+// step over memory already filled (a search), whose pieces start as their threads do. An exception
+// thrown by a piece is thrown again here once every piece has ended (the first one thrown, by piece
+// order). When no thread can be started, the pieces run one after another on this thread.
 void runPieces(std::size_t pieces, const std::function<void(std::size_t)>& work,
                PieceThreads threads = PieceThreads::Own);
 
