@@ -99,29 +99,39 @@ TEST(RunPieces, WhenThreadsRunOutThePiecesNotStartedRunOnTheCallersThread) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    alarm(20);  // a piece left waiting for the others to start would hang here
+    alarm(20);  // a crew whose threads waited for a step that never comes would hang here
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     // Room for a thread stack or two more: the rest cannot start.
     const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{20} << 20);
     const rlimit address{limit, limit};
     if (setrlimit(RLIMIT_AS, &address) != 0) _exit(3);
-    std::vector<std::atomic<int>> runs(16);
-    std::atomic<bool> onOtherThread = false;
-    std::atomic<bool> laterOnCaller = false;
-    const auto caller = std::this_thread::get_id();
-    runPieces(16, [&](std::size_t piece) {
-      ++runs[piece];
-      if (std::this_thread::get_id() != caller) onOtherThread = true;
-      if (std::this_thread::get_id() == caller && piece > 0) laterOnCaller = true;
-    });
-    for (const auto& count : runs) if (count != 1) _exit(1);
-    _exit(!onOtherThread ? 2 : !laterOnCaller ? 4 : 0);
+    // The exit status for one job of 16 pieces run by runAll(work): 0 when it went as it should.
+    const auto outcome = [](const auto& runAll) {
+      std::vector<std::atomic<int>> runs(16);
+      std::atomic<bool> onOtherThread = false;
+      std::atomic<bool> laterOnCaller = false;
+      const auto caller = std::this_thread::get_id();
+      runAll([&](std::size_t piece) {
+        ++runs[piece];
+        if (std::this_thread::get_id() != caller) onOtherThread = true;
+        if (std::this_thread::get_id() == caller && piece > 0) laterOnCaller = true;
+      });
+      for (const auto& count : runs) if (count != 1) return 1;
+      return !onOtherThread ? 2 : !laterOnCaller ? 4 : 0;
+    };
+    if (const int status = outcome([](const auto& work) { runPieces(16, work); }); status != 0) _exit(status);
+    PieceCrew crew(16, PieceThreads::Own);
+    for (int step = 0; step < 2; ++step) {
+      if (const int status = outcome([&crew](const auto& work) { crew.run(work); }); status != 0) _exit(10 + status);
+    }
+    _exit(0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a piece did not run once; 2: no thread started at all; 3: no limit; 4: every thread started";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "runPieces, or 10 + for a crew's step: 1: a piece did not run once; "
+                                       "2: no thread started at all; 3: no limit; 4: every thread started";
 }
 
 TEST(PiecesFor, OneAProcessorAtMostAndNoneSmallerThanTheMinimum) {

@@ -36,8 +36,7 @@ class PieceCrew {
   PieceCrew(const PieceCrew&) = delete;
   PieceCrew& operator=(const PieceCrew&) = delete;
 
-  std::size_t pieces() const { return pieces_; }
-  // Runs work(0) .. work(count - 1) (count at most pieces()) side by side and returns when all have
+  // Runs work(0) .. work(count - 1) (count at most the crew's pieces) side by side and returns when all have
   // returned. An exception thrown by a piece is thrown again here once every piece has ended (the
   // first one thrown, by piece order).
   void run(std::size_t count, const std::function<void(std::size_t)>& work);
