@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "viewer/core/line_reader.h"
@@ -193,6 +196,40 @@ TEST(ParallelLoad, AFileCutShortWhileReadEndsWhereItsBytesEnd) {
   LineStore store;
   EXPECT_TRUE(readTextLinesInPieces(source, 4, store));
   EXPECT_EQ(linesOf(store), fromTheStart(left).lines);
+}
+
+TEST(ParallelLoad, TheUserIsAskedAboutEveryMegabyteReadEvenWhenTheCallersPieceEndsFirst) {
+  // The first piece reads at once; the others slowly, so that they read most of the text after
+  // the calling thread is done with its own.
+  constexpr std::size_t Megabytes = 12;
+  constexpr int Lines = Megabytes * 16384;
+  const std::string text = repeat(std::string(63, 'x') + "\n", Lines);
+  constexpr std::size_t Pieces = 4;
+  std::atomic<int> asked = 0;
+  const PositionedSource source{
+      text.size(),
+      [&](std::span<char> buffer, std::uint64_t offset) -> std::ptrdiff_t {
+        if (offset >= text.size() / Pieces) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        const std::size_t n = std::min<std::size_t>(buffer.size(), text.size() - offset);
+        std::memcpy(buffer.data(), text.data() + offset, n);
+        return static_cast<std::ptrdiff_t>(n);
+      },
+      [&asked] {
+        ++asked;
+        return false;
+      }};
+  LineStore store;
+  ASSERT_TRUE(readTextLinesInPieces(source, Pieces, store));
+  EXPECT_EQ(store.count(), Lines);
+  EXPECT_EQ(asked, static_cast<int>(Megabytes) + 1) << "once a megabyte, and once before the first";
+
+  // Stopped part way, by an answer given while the other pieces read.
+  int answers = 0;
+  const PositionedSource stopping{source.size, source.readAt, [&answers] { return ++answers == 6; }};
+  LineStore stopped;
+  readTextLinesInPieces(stopping, Pieces, stopped);
+  EXPECT_EQ(answers, 6) << "not asked again once stopped";
+  EXPECT_LT(stopped.count(), Lines);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -93,6 +94,33 @@ TEST(PieceCrew, AStepThatThrowsLeavesTheCrewReadyForTheNext) {
 #ifndef PAGEWALK_ADDRESS_LIMITS_WORK
 #define PAGEWALK_ADDRESS_LIMITS_WORK 1
 #endif
+
+TEST(PieceCrew, TheCallingThreadIsCalledWhileItWaitsForTheOthers) {
+  PieceCrew crew(3, PieceThreads::Own);
+  const auto caller = std::this_thread::get_id();
+  std::atomic<int> calls = 0;
+  std::atomic<bool> elsewhere = false;
+  crew.run(
+      [&calls](std::size_t piece) {
+        // Piece 1 ends only once the caller, long done with piece 0, has been called a few times.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (piece == 1 && calls < 3 && std::chrono::steady_clock::now() < giveUp) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      },
+      [&] {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        ++calls;
+      });
+  EXPECT_GE(calls, 3);
+  EXPECT_FALSE(elsewhere);
+
+  const int before = calls;
+  crew.run([](std::size_t piece) {
+    if (piece == 2) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  });
+  EXPECT_EQ(calls, before) << "a step given nothing to call calls nothing";
+}
 
 TEST(RunPieces, WhenThreadsRunOutThePiecesNotStartedRunOnTheCallersThread) {
   if (!PAGEWALK_ADDRESS_LIMITS_WORK) GTEST_SKIP() << "an address-space limit cannot hold under the sanitizers";

@@ -157,7 +157,11 @@ bool readTextLinesInPieces(const PositionedSource& source, std::size_t pieces, L
   parts[0].start = 0;
   LoadStop stop(source.stopRequested);
   PieceCrew crew(pieces, threads);
-  crew.run([&](std::size_t k) { readPiece(source, block, parts[k], stop); });
+  // The calling thread asks about the others' reading while it waits for them, and once more at
+  // the end, so that the user is asked about every megabyte read, by whichever thread.
+  const auto askAboutReading = [&stop] { stop.requested(); };
+  crew.run([&](std::size_t k) { readPiece(source, block, parts[k], stop); }, askAboutReading);
+  askAboutReading();
 
   // The text ends where the first piece came short; the pieces after it hold nothing of it.
   std::size_t shortPiece = 0;

@@ -64,7 +64,8 @@ void PieceCrew::serve(std::size_t piece) {
   }
 }
 
-void PieceCrew::run(std::size_t count, const std::function<void(std::size_t)>& work) {
+void PieceCrew::run(std::size_t count, const std::function<void(std::size_t)>& work,
+                    const std::function<void()>& whileWaiting) {
   count = std::min(count, pieces_);
   std::fill(failures_.begin(), failures_.end(), nullptr);
   if (!threads_.empty()) {
@@ -81,7 +82,16 @@ void PieceCrew::run(std::size_t count, const std::function<void(std::size_t)>& w
   for (std::size_t piece = threads_.size() + 1; piece < count; ++piece) runHere(piece, work);
   if (!threads_.empty()) {
     std::unique_lock lock(mutex_);
-    stepEnded_.wait(lock, [this] { return busy_ == 0; });
+    const auto allDone = [this] { return busy_ == 0; };
+    if (!whileWaiting) {
+      stepEnded_.wait(lock, allDone);
+    } else {
+      while (!stepEnded_.wait_for(lock, WaitingCallPeriod, allDone)) {
+        lock.unlock();
+        whileWaiting();
+        lock.lock();
+      }
+    }
   }
   for (std::size_t piece = 0; piece < count; ++piece) {
     if (failures_[piece]) std::rethrow_exception(failures_[piece]);

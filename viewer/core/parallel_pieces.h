@@ -3,6 +3,7 @@
 // no thread at all.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +39,16 @@ class PieceCrew {
 
   // Runs work(0) .. work(count - 1) (count at most the crew's pieces) side by side and returns when all have
   // returned. An exception thrown by a piece is thrown again here once every piece has ended (the
-  // first one thrown, by piece order).
-  void run(std::size_t count, const std::function<void(std::size_t)>& work);
-  void run(const std::function<void(std::size_t)>& work) { run(pieces_, work); }
+  // first one thrown, by piece order). Once the calling thread is done with its own pieces it
+  // calls whileWaiting, if given, every WaitingCallPeriod until the others are done: the piece it
+  // ran may end long before theirs, and a step the user may stop must still be asked about.
+  void run(std::size_t count, const std::function<void(std::size_t)>& work,
+           const std::function<void()>& whileWaiting = {});
+  void run(const std::function<void(std::size_t)>& work, const std::function<void()>& whileWaiting = {}) {
+    run(pieces_, work, whileWaiting);
+  }
+
+  static constexpr std::chrono::milliseconds WaitingCallPeriod{10};
 
  private:
   void serve(std::size_t piece);
