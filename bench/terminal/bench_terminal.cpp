@@ -1,14 +1,16 @@
 // Whole programs timed as a person meets them, on an 80 x 25 pseudo-terminal read back by a
 // terminal emulator; each prints "name value" lines for bench/run:
 //   bench_terminal first-page TEXT DIR -- COMMAND...
-//       seconds from starting the program until its last row shows TEXT (the reader's status row,
-//       or less's prompt)
+//       seconds from starting the program until a page is drawn: its first row holds text and its
+//       last row shows TEXT, or one of the texts that "|" parts in TEXT (the reader's status row,
+//       its "Please Wait" over the start of a text that is still loading, or less's prompt)
 //   bench_terminal key READY KEY TEXT DIR -- COMMAND...
 //       once the last row shows READY, seconds from pressing KEY (End, PgDn, Down or the bytes
 //       themselves) until the screen shows TEXT
 //   bench_terminal bytes DIR -- COMMAND...
 //       for a reader that announces its key waits, on a document whose every line holds two links:
 //       the bytes sent and the cells changed by a highlight move, a line scroll and a page turn
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -39,6 +41,16 @@ bool lastRowShows(const PtySession& session, const std::string& text) {
   return session.rowText(LastRow).find(text) != std::string::npos;
 }
 
+bool pageShows(const PtySession& session, const std::string& texts) {
+  if (session.rowText(0).find_first_not_of(' ') == std::string::npos) return false;
+  for (std::size_t from = 0; from <= texts.size();) {
+    const std::size_t bar = std::min(texts.find('|', from), texts.size());
+    if (lastRowShows(session, texts.substr(from, bar - from))) return true;
+    from = bar + 1;
+  }
+  return false;
+}
+
 int fail(const char* what, const PtySession& session) {
   std::fprintf(stderr, "%s; the screen shows:\n", what);
   for (int row = 0; row <= LastRow; ++row) std::fprintf(stderr, "|%s|\n", session.rowText(row).c_str());
@@ -48,7 +60,7 @@ int fail(const char* what, const PtySession& session) {
 int firstPage(const std::string& text, const std::string& directory, const std::vector<std::string>& command) {
   const auto start = Clock::now();
   PtySession session(command, directory);
-  if (!session.waitFor([&](const PtySession& s) { return lastRowShows(s, text); }, start + Patience)) {
+  if (!session.waitFor([&](const PtySession& s) { return pageShows(s, text); }, start + Patience)) {
     return fail("the first page never came", session);
   }
   std::printf("seconds %.4f\n", secondsSince(start));

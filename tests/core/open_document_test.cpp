@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <vector>
 
@@ -157,6 +158,77 @@ TEST(OpenDocument, AWholeFileGivesTheLinesTheLineReaderGives) {
       ASSERT_EQ(d.line(static_cast<std::int32_t>(i)).text, expected[i]) << size << " line " << i;
     }
   }
+}
+
+// The first lines of a text, as the whole text gives them.
+std::vector<std::string> firstLinesOf(const std::string& bytes, std::size_t count) {
+  TempDirectory dir;
+  dir.write("WHOLE.TXT", bytes);
+  Document whole;
+  EXPECT_EQ(openDocument(whole, in(dir), "WHOLE.TXT", DocKind::Text), Ok);
+  std::vector<std::string> lines;
+  for (std::int32_t i = 0; i < whole.lines.count() && lines.size() < count; ++i) lines.emplace_back(whole.line(i).text);
+  return lines;
+}
+
+TEST(TextStart, ItsLinesAreTheWholeTextsWhenTheStartTellsHowItComesOut) {
+  const std::string box = "\xC9\xCD\xCD\xBB box\r\n\xBA\t\xBA\r\n";  // CP437: not UTF-8
+  const std::string utf8 = "caf\xC3\xA9\r\n";
+  const std::string plain = "plain\tline " + std::string(90, 'w') + " end\r\n";
+  const struct {
+    const char* name;
+    std::string start;  // the bytes read first
+    std::string rest;   // the text after them
+    bool shown;
+  } cases[] = {
+      {"ASCII, UTF-8 later", plain + plain, utf8 + "more\r\n", true},
+      {"ASCII, CP437 later", plain + plain, box, true},
+      {"CP437 from the start", box + plain + utf8, plain, true},
+      {"UTF-8 at the start might be either", utf8 + plain, box, false},
+      {"no line end", std::string(300, 'n'), "\r\n", false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<LineStore> lines = linesOfTextStart(c.start);
+    ASSERT_EQ(lines.has_value(), c.shown) << c.name;
+    if (!lines) continue;
+    const std::vector<std::string> whole = firstLinesOf(c.start + c.rest, static_cast<std::size_t>(lines->count()));
+    ASSERT_EQ(static_cast<std::size_t>(lines->count()), whole.size()) << c.name;
+    for (std::int32_t i = 0; i < lines->count(); ++i) EXPECT_EQ(lines->line(i).text, whole[static_cast<std::size_t>(i)]) << c.name << " line " << i;
+  }
+
+  // A line cut off by the end of the bytes read is left out, and so is all past the first 64 KB.
+  const std::optional<LineStore> cut = linesOfTextStart("one\r\ntwo\r\nthr");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->count(), 2);
+  std::string long_start;
+  while (long_start.size() < 200'000) long_start += "a line of text\r\n";
+  const std::optional<LineStore> most = linesOfTextStart(long_start);
+  ASSERT_TRUE(most);
+  EXPECT_EQ(most->count(), 65536 / 16);
+}
+
+TEST(TextStart, ALargeTextsFirstBytesAreHandedOverOnceAsTheyAreRead) {
+  TempDirectory dir;
+  std::string bytes;
+  while (bytes.size() < 5 * MinimumLoadPiece) bytes += "line " + std::to_string(bytes.size()) + "\r\n";
+  dir.write("BIG.TXT", bytes);
+  dir.write("SMALL.TXT", bytes.substr(0, MinimumLoadPiece));
+  std::vector<std::string> starts;
+  const auto caller = std::this_thread::get_id();
+  bool elsewhere = false;
+  LoadWatch watch;
+  watch.textStart = [&](std::string_view start) {
+    starts.emplace_back(start);
+    elsewhere = elsewhere || std::this_thread::get_id() != caller;
+  };
+  Document d;
+  ASSERT_EQ(openDocument(d, in(dir), "BIG.TXT", DocKind::Text, {}, watch), Ok);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_GE(starts[0].size(), 65536u);
+  EXPECT_EQ(starts[0], bytes.substr(0, starts[0].size()));
+  ASSERT_EQ(openDocument(d, in(dir), "SMALL.TXT", DocKind::Text, {}, watch), Ok);
+  EXPECT_EQ(starts.size(), 1u) << "a small text loads too fast to be shown in two steps";
 }
 
 TEST(OpenDocument, DosNamesFindFilesWhateverTheirCase) {

@@ -54,6 +54,7 @@ Loaded inPieces(const std::string& bytes, std::size_t pieces, std::size_t failAt
         std::memcpy(buffer.data(), bytes.data() + offset, n);
         return static_cast<std::ptrdiff_t>(n);
       },
+      {},
       {}};
   LineStore store;
   Loaded loaded;
@@ -192,6 +193,7 @@ TEST(ParallelLoad, AFileCutShortWhileReadEndsWhereItsBytesEnd) {
         std::memcpy(buffer.data(), left.data() + offset, n);
         return static_cast<std::ptrdiff_t>(n);
       },
+      {},
       {}};
   LineStore store;
   EXPECT_TRUE(readTextLinesInPieces(source, 4, store));
@@ -217,7 +219,8 @@ TEST(ParallelLoad, TheUserIsAskedAboutEveryMegabyteReadEvenWhenTheCallersPieceEn
       [&asked] {
         ++asked;
         return false;
-      }};
+      },
+      {}};
   LineStore store;
   ASSERT_TRUE(readTextLinesInPieces(source, Pieces, store));
   EXPECT_EQ(store.count(), Lines);
@@ -225,11 +228,42 @@ TEST(ParallelLoad, TheUserIsAskedAboutEveryMegabyteReadEvenWhenTheCallersPieceEn
 
   // Stopped part way, by an answer given while the other pieces read.
   int answers = 0;
-  const PositionedSource stopping{source.size, source.readAt, [&answers] { return ++answers == 6; }};
+  const PositionedSource stopping{source.size, source.readAt, [&answers] { return ++answers == 6; }, {}};
   LineStore stopped;
   readTextLinesInPieces(stopping, Pieces, stopped);
   EXPECT_EQ(answers, 6) << "not asked again once stopped";
   EXPECT_LT(stopped.count(), Lines);
+}
+
+TEST(ParallelLoad, TheTextsStartIsHandedOverOnceOnTheCallingThreadAsSoonAsItIsRead) {
+  const std::string text = repeat("a line of the text\r\n", 300'000);  // 6 MB
+  for (const PieceThreads threads : {PieceThreads::Own, PieceThreads::Caller}) {
+    std::vector<std::string> starts;
+    bool elsewhere = false;
+    bool beforeTheRest = false;
+    std::atomic<std::uint64_t> read = 0;
+    const auto caller = std::this_thread::get_id();
+    const PositionedSource source{
+        text.size(),
+        [&](std::span<char> buffer, std::uint64_t offset) -> std::ptrdiff_t {
+          const std::size_t n = std::min<std::size_t>(buffer.size(), text.size() - offset);
+          std::memcpy(buffer.data(), text.data() + offset, n);
+          read += n;
+          return static_cast<std::ptrdiff_t>(n);
+        },
+        {},
+        [&](std::string_view start) {
+          starts.emplace_back(start);
+          elsewhere = elsewhere || std::this_thread::get_id() != caller;
+          beforeTheRest = read < text.size();
+        }};
+    LineStore store;
+    ASSERT_TRUE(readTextLinesInPieces(source, 4, store, nullptr, threads));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_TRUE(beforeTheRest) << "the start comes before the whole text is read";
+    EXPECT_EQ(starts[0], text.substr(0, std::size_t{1} << 20));
+  }
 }
 
 }  // namespace

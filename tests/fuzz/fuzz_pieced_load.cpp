@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(buffer.data(), data + offset, n);
         return static_cast<std::ptrdiff_t>(n);
       },
+      {},
       {}};
   viewer::LineStore store;
   viewer::TextEncoding encoding = viewer::TextEncoding::Cp437;

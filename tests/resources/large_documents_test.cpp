@@ -132,6 +132,39 @@ TEST_F(StoppedStep, EscDuringALongLoadStopsItShowingPleaseWaitAndKeepsThePage) {
   EXPECT_EQ(viewer.currentDocument.path, "BIG.TXT") << "left alone, the load ends";
 }
 
+class StartOfALargeText : public ViewerTest {
+ protected:
+  // Starts on a text of more than the megabytes a load reads before it asks for keys, with a key
+  // typed ahead: the load takes it, and the display then is what showed while the text loaded.
+  void startOn(const std::string& firstLines) {
+    std::string text = firstLines;
+    while (text.size() < 24 * Megabyte) text += "a line of the rest of it, <NEXT.TXT>\r\n";
+    dir.write("BIG.TXT", text);
+    terminal.typeAhead('x');
+    start("BIG.TXT");
+    ASSERT_EQ(viewer.currentDocument.path, "BIG.TXT");
+    ASSERT_FALSE(terminal.displaysAtKeys().empty()) << "the load asked for keys";
+  }
+  std::string rowWhileLoading(int r) const { return terminal.rowTextAtKey(0, r); }
+};
+
+TEST_F(StartOfALargeText, ItsFirstPageShowsWhileTheRestLoadsWithPleaseWaitForTheStatusRow) {
+  startOn("The first line, with a <LINK.TXT> on it\r\n\xC9\xCD\xCD\xBB CP437 box\r\n");
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(rowWhileLoading(r), row(r)) << "row " << r;
+  EXPECT_EQ(row(0).substr(0, 15), "The first line,");
+  EXPECT_NE(rowWhileLoading(24).find("Please Wait"), std::string::npos);
+  EXPECT_NE(row(24).find("Screen 1 of"), std::string::npos) << "the status row once the whole text is in";
+  EXPECT_EQ(highlighted(0), "23-32") << "the first link is the current one";
+}
+
+TEST_F(StartOfALargeText, AStartThatMightBeUtf8WaitsForTheWholeText) {
+  // Valid UTF-8 at the start: a byte not UTF-8 further on would make the whole text CP437.
+  startOn("caf\xC3\xA9 first line\r\n");
+  EXPECT_EQ(rowWhileLoading(0).find("first line"), std::string::npos);
+  EXPECT_NE(rowWhileLoading(24).find("Please Wait"), std::string::npos);
+  EXPECT_EQ(row(0).substr(0, 10), "caf\x82 first") << "a UTF-8 text, shown once the whole of it is in";
+}
+
 TEST(StoppedSearch, AStoppedSearchFindsNothingAndIsAskedEachPieceOfLines) {
   TempDirectory dir;
   const std::int32_t lines = 3 * SearchPieceLines + 5;

@@ -87,11 +87,15 @@ int showStatusText(Screen& screen, std::string_view text) {
   return column;
 }
 
-PleaseWait::PleaseWait(Screen& screen) : screen_(screen), saved_(screen.saveRows(StatusRow, 1)) {
+void showPleaseWait(Screen& screen) {
   screen.fillCells(static_cast<std::uint16_t>(screen.attrs.textAttr << 8 | ' '), StatusRow, 0, 80);
   screen.putText("Please Wait", StatusRow, 34,
                  static_cast<std::uint8_t>(screen.attrs.statusAttr | platform::BlinkBit));
   screen.refreshRows(StatusRow, 1);
+}
+
+PleaseWait::PleaseWait(Screen& screen) : screen_(screen), saved_(screen.saveRows(StatusRow, 1)) {
+  showPleaseWait(screen);
 }
 
 PleaseWait::~PleaseWait() {

@@ -63,6 +63,9 @@ void showMessage(Console& console, std::string_view name, int id);
 int drawStatusText(Screen& screen, std::string_view text);
 int showStatusText(Screen& screen, std::string_view text);
 
+// Puts the blinking "Please Wait" on the status row and sends the row.
+void showPleaseWait(Screen& screen);
+
 // Shows the blinking notice on the status row while alive; the row comes back when it goes.
 class PleaseWait {
  public:

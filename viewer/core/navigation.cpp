@@ -37,12 +37,28 @@ bool reopen(Viewer& viewer, const HistoryEntry& entry, std::string_view label,
 }  // namespace
 
 MessageId openWatched(Viewer& viewer, const platform::DirectoryHandle& directory, std::string name,
-                      DocKind kind, const EntryBuilder& buildEntry) {
+                      DocKind kind, const EntryBuilder& buildEntry,
+                      const std::function<void(std::string_view)>& textStart) {
   // Gone before the page is drawn, so that the status row it puts back is the old page's.
   LongStep step(viewer, QuietLoadPieces);
   LoadWatch watch;
   watch.stopRequested = [&step] { return step.stopRequested(); };
+  watch.textStart = textStart;
   return openDocument(viewer.currentDocument, directory, std::move(name), kind, buildEntry, watch);
+}
+
+void showTextStart(Viewer& viewer, std::string_view start) {
+  std::optional<LineStore> lines = linesOfTextStart(start);
+  if (!lines) return;
+  Document& d = viewer.currentDocument;
+  d.lines = std::move(*lines);
+  d.kind = DocKind::Text;
+  const bool statusOff = d.statusOff;
+  d.statusOff = true;
+  showDocument(viewer);
+  d.statusOff = statusOff;
+  showPleaseWait(viewer.screen());
+  viewer.screen().refreshAll();
 }
 
 void showOpened(Viewer& viewer, std::string_view argument, const CursorPlace& place) {

@@ -34,9 +34,18 @@ struct Destination {
 inline constexpr int QuietLoadPieces = 16;
 
 // openDocument of name into the current document, with "Please Wait" shown while a large file
-// loads, and Esc or Ctrl+C stopping it (Stopped, with the document as it was).
+// loads, and Esc or Ctrl+C stopping it (Stopped, with the document as it was). textStart, when
+// given, is handed the first bytes of a large text as soon as they are read.
 MessageId openWatched(Viewer& viewer, const platform::DirectoryHandle& directory, std::string name,
-                      DocKind kind, const EntryBuilder& buildEntry);
+                      DocKind kind, const EntryBuilder& buildEntry,
+                      const std::function<void(std::string_view)>& textStart = {});
+
+// The first page of a large text shown from its start while the rest loads, with "Please Wait" on
+// the status row, which needs the whole text ("Screen 1 of" its number of screens): for the first
+// document, where no page stands that a stopped load must leave. Nothing is shown when the start
+// cannot tell how the text will come out (bytes that might be UTF-8). The current document holds
+// those lines until the load replaces them.
+void showTextStart(Viewer& viewer, std::string_view start);
 
 // Places and draws the document just opened, puts the text screen back if a picture was shown and
 // shows the whole screen.

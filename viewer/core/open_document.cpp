@@ -13,6 +13,11 @@
 namespace viewer {
 namespace {
 
+constexpr char LineFeedByte = '\n';
+// A text this large is read in pieces where there are processors for them, and its start is shown
+// while the rest loads, on one processor too.
+constexpr std::int64_t LargeText = 2 * static_cast<std::int64_t>(MinimumLoadPiece);
+
 constexpr std::int64_t ScreenImageBytes = static_cast<std::int64_t>(platform::ScreenBytes);
 
 // Whether a screen cell's character counts as blank when finding where a row's text ends.
@@ -138,8 +143,18 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
           [&watch, &stopped] {
             stopped = stopped || (watch.stopRequested && watch.stopRequested());
             return stopped;
-          }};
+          },
+          watch.textStart};
       id = buildTextLines(whole, pieces, lines, &encoding);
+    } else if (file->size() >= LargeText && watch.textStart) {
+      bool started = false;
+      const auto first = [&source, &watch, &started](std::span<char> buffer) -> std::ptrdiff_t {
+        const std::ptrdiff_t n = source(buffer);
+        if (!started && n > 0) watch.textStart(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        started = true;
+        return n;
+      };
+      id = buildTextLines(first, lines, static_cast<std::size_t>(file->size()), &encoding);
     } else {
       id = buildTextLines(source, lines, static_cast<std::size_t>(file->size()), &encoding);
     }
@@ -153,6 +168,27 @@ MessageId openDocument(Document& document, const platform::DirectoryHandle& dire
   document.encoding = encoding;
   document.path = std::move(name);
   return Ok;
+}
+
+std::optional<LineStore> linesOfTextStart(std::string_view start) {
+  // Hundreds of display lines at least, as no display line stores much more than its 80 columns.
+  constexpr std::size_t StartBytes = std::size_t{1} << 16;
+  const std::size_t lastLineEnd = start.substr(0, StartBytes).rfind(LineFeedByte);
+  if (lastLineEnd == std::string_view::npos) return std::nullopt;
+  const std::string_view lines = start.substr(0, lastLineEnd + 1);
+  Utf8Detector detector;
+  detector.feed(lines.data(), lines.size());
+  if (detector.verdict() == Utf8Detector::Verdict::Utf8SoFar) return std::nullopt;
+  LineStore store;
+  std::size_t at = 0;
+  const ByteSource source = [&lines, &at](std::span<char> buffer) {
+    const std::size_t n = std::min(buffer.size(), lines.size() - at);
+    std::copy_n(lines.data() + at, n, buffer.data());
+    at += n;
+    return static_cast<std::ptrdiff_t>(n);
+  };
+  if (buildTextLines(source, store, lines.size()) != Ok) return std::nullopt;
+  return store;
 }
 
 bool fallbackPath(std::string_view name, std::string& out) {

@@ -25,7 +25,14 @@ struct LoadWatch {
   std::function<bool()> stopRequested;
   // Bytes the document may take; negative for what the system says is available.
   std::int64_t memoryAvailable = -1;
+  // Given the first bytes (a megabyte or so) of a text of two megabytes or more, once they are read.
+  std::function<void(std::string_view start)> textStart;
 };
+
+// The display lines of the start of a text (the bytes up to its last line end), when they come out
+// as they will in the whole text: when they are ASCII, or not UTF-8 (so the whole text is not);
+// nullopt otherwise, and for bytes without a line end.
+std::optional<LineStore> linesOfTextStart(std::string_view start);
 
 // Replaces the content of document by the file name (or, for DocKind::Glossary, the glossary entry
 // for the word name, through buildEntry). The cursor, the page and the link are left for the page

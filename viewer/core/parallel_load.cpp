@@ -121,6 +121,9 @@ void readPiece(const PositionedSource& source, char* block, Piece& piece, LoadSt
     at += static_cast<std::uint64_t>(n);
     stop.addRead(static_cast<std::size_t>(n));
     takeRead(block, piece, at - static_cast<std::uint64_t>(n));
+    if (at == static_cast<std::uint64_t>(n) && piece.begin == 0 && source.startRead) {
+      source.startRead(std::string_view(block, static_cast<std::size_t>(at)));
+    }
     if (static_cast<std::size_t>(n) < wanted) break;
   }
 }

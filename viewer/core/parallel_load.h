@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "viewer/core/line_store.h"
 #include "viewer/core/parallel_pieces.h"
@@ -24,6 +25,10 @@ struct PositionedSource {
   // Asked on the calling thread only, about once a megabyte read; true stops the load, which
   // then ends where it was.
   std::function<bool()> stopRequested;
+  // Called once, on the calling thread, with the text's first bytes (a megabyte or its whole
+  // size) as soon as they are read: a reader may show the start of a long text before the rest
+  // is in.
+  std::function<void(std::string_view start)> startRead;
 };
 
 // The smallest piece worth a thread of its own: below it a text is read from its start.

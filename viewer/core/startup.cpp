@@ -38,7 +38,9 @@ void startUp(Viewer& viewer, const std::string& name, const std::string& startDi
   if (viewer.hooks.loadSettings) viewer.hooks.loadSettings(viewer);
   if (viewer.hooks.loadGlossary) viewer.hooks.loadGlossary(viewer);
 
-  if (const MessageId id = openWatched(viewer, viewer.currentDir, name, DocKind::Text, viewer.hooks.buildEntryDocument);
+  const auto showStart = [&viewer](std::string_view start) { showTextStart(viewer, start); };
+  if (const MessageId id =
+          openWatched(viewer, viewer.currentDir, name, DocKind::Text, viewer.hooks.buildEntryDocument, showStart);
       id != Ok) {
     showMessage(viewer.console, pathTail(name), id);
     leaveProgram(viewer, 1);
