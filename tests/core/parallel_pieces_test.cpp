@@ -122,6 +122,32 @@ TEST(PieceCrew, TheCallingThreadIsCalledWhileItWaitsForTheOthers) {
   EXPECT_EQ(calls, before) << "a step given nothing to call calls nothing";
 }
 
+TEST(PieceCrew, WhatTheWaitingCallThrowsComesOnlyOnceEveryPieceHasEnded) {
+  PieceCrew crew(3, PieceThreads::Own);
+  std::atomic<int> ended = 0;
+  std::atomic<int> calls = 0;
+  EXPECT_THROW(crew.run(
+                   [&](std::size_t piece) {
+                     // The others end only once the caller has been called, and a while after.
+                     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                     while (piece > 0 && calls == 0 && std::chrono::steady_clock::now() < giveUp) {
+                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     }
+                     if (piece > 0) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                     ++ended;
+                   },
+                   [&calls] {
+                     ++calls;
+                     throw std::runtime_error("asked");
+                   }),
+               std::runtime_error);
+  EXPECT_EQ(ended, 3);
+  EXPECT_EQ(calls, 1) << "not called again once it threw";
+  std::atomic<int> again = 0;
+  crew.run([&again](std::size_t) { ++again; });
+  EXPECT_EQ(again, 3);
+}
+
 TEST(RunPieces, WhenThreadsRunOutThePiecesNotStartedRunOnTheCallersThread) {
   if (!PAGEWALK_ADDRESS_LIMITS_WORK) GTEST_SKIP() << "an address-space limit cannot hold under the sanitizers";
   const pid_t child = fork();

@@ -80,6 +80,8 @@ void PieceCrew::run(std::size_t count, const std::function<void(std::size_t)>& w
   }
   if (count > 0) runHere(0, work);
   for (std::size_t piece = threads_.size() + 1; piece < count; ++piece) runHere(piece, work);
+  // What whileWaiting throws waits too: the others' pieces are still running on work.
+  std::exception_ptr waitingFailure;
   if (!threads_.empty()) {
     std::unique_lock lock(mutex_);
     const auto allDone = [this] { return busy_ == 0; };
@@ -88,7 +90,11 @@ void PieceCrew::run(std::size_t count, const std::function<void(std::size_t)>& w
     } else {
       while (!stepEnded_.wait_for(lock, WaitingCallPeriod, allDone)) {
         lock.unlock();
-        whileWaiting();
+        try {
+          if (!waitingFailure) whileWaiting();
+        } catch (...) {
+          waitingFailure = std::current_exception();
+        }
         lock.lock();
       }
     }
@@ -96,6 +102,7 @@ void PieceCrew::run(std::size_t count, const std::function<void(std::size_t)>& w
   for (std::size_t piece = 0; piece < count; ++piece) {
     if (failures_[piece]) std::rethrow_exception(failures_[piece]);
   }
+  if (waitingFailure) std::rethrow_exception(waitingFailure);
 }
 
 void runPieces(std::size_t pieces, const std::function<void(std::size_t)>& work, PieceThreads threads) {

@@ -41,7 +41,8 @@ class PieceCrew {
   // returned. An exception thrown by a piece is thrown again here once every piece has ended (the
   // first one thrown, by piece order). Once the calling thread is done with its own pieces it
   // calls whileWaiting, if given, every WaitingCallPeriod until the others are done: the piece it
-  // ran may end long before theirs, and a step the user may stop must still be asked about.
+  // ran may end long before theirs, and a step the user may stop must still be asked about. What
+  // whileWaiting throws is thrown here too, after the pieces' own, once every piece has ended.
   void run(std::size_t count, const std::function<void(std::size_t)>& work,
            const std::function<void()>& whileWaiting = {});
   void run(const std::function<void(std::size_t)>& work, const std::function<void()>& whileWaiting = {}) {
