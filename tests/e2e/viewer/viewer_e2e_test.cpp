@@ -2,6 +2,8 @@
 // terminal left as it was found.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -88,6 +90,25 @@ TEST_F(ViewerE2E, FirstPageStatusRowAndHighlight) {
   EXPECT_NE(s.at(0, 0).style.background, 7);
   EXPECT_EQ(s.at(24, 10).style.background, 7);
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+}
+
+TEST_F(ViewerE2E, ALargeDocumentShowsItsFirstPageWhileTheRestLoads) {
+  // 512 MB, all but its first lines a hole: the load takes long enough to be seen (about a second
+  // here), and the page comes within a few milliseconds.
+  const std::string path = dir.write("BIG.TXT", dosText("The first line, and a <NEXT.TXT> link\n" + numbered(1, 60)));
+  std::filesystem::resize_file(path, std::uintmax_t{512} << 20);
+  TmuxPane pane = open({"BIG.TXT"});
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) {
+    return s.row(24).find("Please Wait") != std::string::npos || s.row(24).find("Screen 1 of") != std::string::npos;
+  })) << pane.capture().dump();
+  const PaneScreen loading = pane.capture();
+  ASSERT_NE(loading.row(24).find("Please Wait"), std::string::npos) << "the page came only with the whole text\n"
+                                                                     << loading.dump();
+  EXPECT_EQ(loading.trimmedRow(0), "The first line, and a <NEXT.TXT> link");
+  EXPECT_EQ(loading.at(0, 22).style.background, 7) << "the first link is highlighted already";
+  ASSERT_TRUE(pane.waitForText("Screen 1 of", std::chrono::seconds(120))) << pane.capture().dump();
+  const PaneScreen loaded = pane.capture();
+  for (int row = 0; row < 24; ++row) EXPECT_EQ(loaded.row(row), loading.row(row)) << "row " << row;
 }
 
 TEST_F(ViewerE2E, MovementKeysAndTheExitQuestion) {
