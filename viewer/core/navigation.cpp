@@ -53,10 +53,8 @@ void showTextStart(Viewer& viewer, std::string_view start) {
   Document& d = viewer.currentDocument;
   d.lines = std::move(*lines);
   d.kind = DocKind::Text;
-  const bool statusOff = d.statusOff;
-  d.statusOff = true;
+  // Nothing is sent before "Please Wait" takes the status row that the page drew.
   showDocument(viewer);
-  d.statusOff = statusOff;
   showPleaseWait(viewer.screen());
   viewer.screen().refreshAll();
 }

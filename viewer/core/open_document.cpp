@@ -176,9 +176,6 @@ std::optional<LineStore> linesOfTextStart(std::string_view start) {
   const std::size_t lastLineEnd = start.substr(0, StartBytes).rfind(LineFeedByte);
   if (lastLineEnd == std::string_view::npos) return std::nullopt;
   const std::string_view lines = start.substr(0, lastLineEnd + 1);
-  Utf8Detector detector;
-  detector.feed(lines.data(), lines.size());
-  if (detector.verdict() == Utf8Detector::Verdict::Utf8SoFar) return std::nullopt;
   LineStore store;
   std::size_t at = 0;
   const ByteSource source = [&lines, &at](std::span<char> buffer) {
@@ -187,7 +184,9 @@ std::optional<LineStore> linesOfTextStart(std::string_view start) {
     at += n;
     return static_cast<std::ptrdiff_t>(n);
   };
-  if (buildTextLines(source, store, lines.size()) != Ok) return std::nullopt;
+  // Bytes that read as UTF-8 beyond ASCII might still be CP437: a later byte would decide.
+  TextEncoding encoding = TextEncoding::Cp437;
+  if (buildTextLines(source, store, lines.size(), &encoding) != Ok || encoding == TextEncoding::Utf8) return std::nullopt;
   return store;
 }
 
