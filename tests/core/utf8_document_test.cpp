@@ -8,6 +8,7 @@
 
 #include "tests/support/viewer_fixture.h"
 #include "viewer/core/open_document.h"
+#include "viewer/core/text_encoding.h"
 
 namespace viewer {
 namespace {
@@ -85,6 +86,29 @@ TEST(Utf8Text, OfUnknownSizeGivesTheLinesOfItsBytesShown) {
   EXPECT_EQ(expected[7], "Line \"7\" caf\x82   ...\r\n");
   EXPECT_EQ(linesOf(text, 1000, encoding), expected);
   EXPECT_EQ(encoding, TextEncoding::Utf8);
+}
+
+// ASCII is skipped many bytes at a time: the first byte beyond it decides wherever it stands, at
+// the start, in the middle or at the end of a stretch scanned together, or in the bytes after.
+TEST(Utf8Text, AByteBeyondAsciiCountsWhereverItStands) {
+  for (std::size_t at = 0; at + 2 <= 200; ++at) {
+    std::string cp437(200, 'a');
+    cp437[at] = '\x82';
+    Utf8Detector notUtf8;
+    notUtf8.feed(cp437.data(), cp437.size());
+    notUtf8.finish();
+    EXPECT_EQ(notUtf8.verdict(), Utf8Detector::Verdict::NotUtf8) << "at " << at;
+
+    std::string utf8(200, 'a');
+    utf8.replace(at, 2, "\xC3\xA9");
+    Utf8Detector detector;
+    detector.feed(utf8.data(), utf8.size());
+    detector.finish();
+    EXPECT_EQ(detector.verdict(), Utf8Detector::Verdict::Utf8SoFar) << "at " << at;
+    std::string shown = utf8;
+    shown.resize(convertUtf8ToCp437(shown.data(), shown.size()));
+    EXPECT_EQ(shown, std::string(at, 'a') + "\x82" + std::string(198 - at, 'a')) << "at " << at;
+  }
 }
 
 class Utf8DocumentTest : public testing_support::ViewerTest {};

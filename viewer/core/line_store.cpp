@@ -98,7 +98,7 @@ void LineStore::reserve(std::size_t lines, bool hugePages) {
   if (hugePages && bytes >= LineWords::allocator_type::FromBytes) platform::adviseHugePages(entries_.data(), bytes);
 }
 
-void LineStore::push(std::uint64_t entry) {
+void LineStore::pushAtChunkEdge(std::uint64_t entry) {
   if (count() >= MaxLines) throw std::bad_alloc();
   if (tailCount_ == 0) {
     tailUniform_ = true;

@@ -141,7 +141,18 @@ class LineStore {
   // Gives the blocks of copies of each run to the store, and returns for each run the number of
   // its first block there.
   std::vector<std::uint64_t> adoptCopies(std::span<LineRun* const> runs);
-  void push(std::uint64_t entry);
+  // Most lines neither start nor end a chunk and find room in the table; nor can the count reach
+  // MaxLines before a chunk's last line. Those take the short way.
+  void push(std::uint64_t entry) {
+    if (tailCount_ > 0 && tailCount_ < ChunkLines - 1 && entries_.size() < entries_.capacity()) {
+      tailUniform_ = tailUniform_ && entry == following(entries_.back());
+      entries_.push_back(entry);
+      ++tailCount_;
+    } else {
+      pushAtChunkEdge(entry);
+    }
+  }
+  void pushAtChunkEdge(std::uint64_t entry);
   void closeChunk();
   void newCopyBlock();
   std::uint32_t addBase(const char* base);

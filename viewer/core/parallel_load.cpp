@@ -108,10 +108,12 @@ void takeRead(const char* text, Piece& piece, std::uint64_t from) {
   piece.textEnded = progress.textEnded;
 }
 
+// The user is asked after each step read, not before: the first piece's first bytes, which a
+// reader may show at once, are read before anything is asked.
 void readPiece(const PositionedSource& source, char* block, Piece& piece, LoadStop& stop) {
   std::uint64_t& at = piece.reached;
   at = piece.begin;
-  while (at < piece.end && !stop.requested()) {
+  while (at < piece.end) {
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ReadStep, piece.end - at));
     const std::ptrdiff_t n = source.readAt(std::span<char>(block + at, wanted), at);
     if (n < 0) {
@@ -124,7 +126,7 @@ void readPiece(const PositionedSource& source, char* block, Piece& piece, LoadSt
     if (at == static_cast<std::uint64_t>(n) && piece.begin == 0 && source.startRead) {
       source.startRead(std::string_view(block, static_cast<std::size_t>(at)));
     }
-    if (static_cast<std::size_t>(n) < wanted) break;
+    if (static_cast<std::size_t>(n) < wanted || stop.requested()) break;
   }
 }
 

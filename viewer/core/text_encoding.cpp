@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/terminal/transliteration.h"
 
 namespace viewer {
@@ -11,9 +15,17 @@ namespace {
 
 constexpr std::uint64_t HighBits = 0x8080808080808080u;
 
-// Index of the first byte at or after at that is not ASCII, or size. Eight bytes at a time: in an
-// English text nearly every byte is ASCII.
+// Index of the first byte at or after at that is not ASCII, or size. Sixty-four bytes at a time
+// where the processor has vectors, then sixteen: in an English text nearly every byte is ASCII.
 std::size_t skipAscii(const unsigned char* data, std::size_t at, std::size_t size) {
+#if defined(__SSE2__)
+  for (; at + 64 <= size; at += 64) {
+    const auto* block = reinterpret_cast<const __m128i*>(data + at);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+#endif
   for (; at + 16 <= size; at += 16) {
     std::uint64_t a = 0, b = 0;
     std::memcpy(&a, data + at, 8);
