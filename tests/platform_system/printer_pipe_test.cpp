@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/temp_directory.h"
 
@@ -56,6 +57,16 @@ bool groupEnded(pid_t group) {
     pid_t processGroup = 0;
     fields >> state >> parent >> processGroup;
     if (processGroup == group && state != 'Z') return false;
+  }
+  return true;
+}
+// A process sent SIGKILL ends once it next runs, which on a busy machine may be a little after the
+// print returned.
+bool groupEndsPromptly(pid_t group) {
+  const auto deadline = Clock::now() + Promptly;
+  while (!groupEnded(group)) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
 }
@@ -164,7 +175,7 @@ TEST(PrinterPipe, AStalledCommandIsEndedWhenTheCallerStopsIt) {
     EXPECT_GT(asked, 5) << c.what << ": asked all along";
     const pid_t group = notedGroup(dir);
     ASSERT_GT(group, 0) << c.what;
-    EXPECT_TRUE(groupEnded(group)) << c.what << ": the command and what it started are ended";
+    EXPECT_TRUE(groupEndsPromptly(group)) << c.what << ": the command and what it started are ended";
     EXPECT_TRUE(reaped(group)) << c.what;
   }
 }
