@@ -22,7 +22,9 @@ class TelephoneLinkTest : public testing_support::ViewerTest {
 
   void SetUp() override {
     setenv("VIEWER_COM1", modem.device().c_str(), 1);
-    viewer::installOutside(viewer.hooks);
+    // The modem is a thread of this test: on a busy machine its echo may take longer than a real
+    // modem's would.
+    viewer::installOutside(viewer.hooks)->echoWait = 100;
   }
   void TearDown() override { unsetenv("VIEWER_COM1"); }
 };
