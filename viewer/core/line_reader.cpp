@@ -368,7 +368,7 @@ TextEncoding verdictOfRest(const ByteSource& source, Utf8Detector& detector) {
 bool readTextLines(const ByteSource& source, LineStore& lines, std::size_t sizeHint, TextEncoding* encoding) {
   char expansion[MaxStoredBytes];
   // A source of known size goes into one block: no line is ever copied from one block to the next.
-  std::size_t capacity = std::max<std::size_t>(sizeHint + 2 * LineLookahead, 4096);
+  std::size_t capacity = sizeHint > 0 ? sizeHint + 2 * LineLookahead : 4096;
   char* block = lines.beginSourceBlock(capacity);
   // A line is seldom shorter than 16 bytes on average; growing the table by copying it costs more
   // than reserving address space that is never touched.

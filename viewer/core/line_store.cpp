@@ -7,7 +7,7 @@
 namespace viewer {
 namespace {
 
-constexpr std::size_t FirstCopyBlock = 4096;
+constexpr std::size_t FirstCopyBlock = 512;
 constexpr std::size_t LargestCopyBlock = std::size_t{1} << 20;
 // Source blocks from this size on come from the platform's large blocks.
 constexpr std::size_t LargeSourceBlock = std::size_t{4} << 20;
