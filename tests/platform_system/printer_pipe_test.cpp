@@ -160,19 +160,18 @@ TEST(PrinterPipe, AStalledCommandIsEndedWhenTheCallerStopsIt) {
   for (const Case& c : cases) {
     TempDirectory dir;
     PrinterPipe pipe;
-    // The stop comes once the command has been waited for a while.
-    Clock::time_point stopAt{};
-    int asked = 0;
+    // The stop comes once the command has been waited for a while: at the tenth time of asking
+    // after it started, so that a print that stopped asking while it waits would not come back. (A
+    // stop by the clock would count the asks, which a busy machine makes fewer.)
+    int askedSinceStart = 0;
     const StopRequest stopRequested = [&] {
-      ++asked;
-      if (stopAt == Clock::time_point{} && notedGroup(dir) > 0) stopAt = Clock::now() + std::chrono::milliseconds(200);
-      return stopAt != Clock::time_point{} && Clock::now() >= stopAt;
+      if (askedSinceStart > 0 || notedGroup(dir) > 0) ++askedSinceStart;
+      return askedSinceStart >= 10;
     };
     const auto started = Clock::now();
     const PrintOutcome outcome = pipe.print(notingItsGroup(dir, c.line), std::string(c.streamSize, 'x'), stopRequested);
     EXPECT_LT(Clock::now() - started, Promptly) << c.what;
     EXPECT_EQ(outcome.result, PrintOutcome::Result::Stopped) << c.what;
-    EXPECT_GT(asked, 5) << c.what << ": asked all along";
     const pid_t group = notedGroup(dir);
     ASSERT_GT(group, 0) << c.what;
     EXPECT_TRUE(groupEndsPromptly(group)) << c.what << ": the command and what it started are ended";
