@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -32,6 +34,16 @@ const std::vector<std::string>& tmuxEnvironment() {
   static const std::vector<std::string> environment =
       environmentWith({"TMUX", "TMUX_PANE", "LC_ALL", "LC_CTYPE"}, {"LANG=C.UTF-8"});
   return environment;
+}
+
+// Ended, or left a zombie for init to reap.
+bool processEnded(pid_t pid) {
+  if (::kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const auto close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z';
 }
 
 std::string hexByte(unsigned char byte) {
@@ -78,12 +90,20 @@ TmuxPane::TmuxPane(const PaneOptions& options)
   socketPath_ = format("#{socket_path}");
 }
 
-// tmux leaves its socket behind when the server is killed.
+// A program still running when the server goes leaves by its own way out, which may write its
+// files: the test's directory is removed only once it has ended, so that none is left behind. tmux
+// leaves its socket behind when the server is killed.
 TmuxPane::~TmuxPane() {
+  pid_t running = 0;
+  try {
+    if (format("#{pane_dead}") != "1") running = pid();
+  } catch (...) {
+  }
   try {
     runProcess({"tmux", "-L", socket_, "kill-server"}, tmuxEnvironment());
   } catch (...) {
   }
+  if (running > 0) waitUntil([running] { return processEnded(running); }, std::chrono::seconds(5));
   if (!socketPath_.empty()) unlink(socketPath_.c_str());
 }
 
