@@ -201,26 +201,35 @@ TEST(ParallelLoad, AFileCutShortWhileReadEndsWhereItsBytesEnd) {
 }
 
 TEST(ParallelLoad, TheUserIsAskedAboutEveryMegabyteReadEvenWhenTheCallersPieceEndsFirst) {
-  // The first piece reads at once; the others slowly, so that they read most of the text after
-  // the calling thread is done with its own.
+  // The first piece reads at once; the others slowly, and only once the calling thread has asked
+  // about the megabytes of its own piece (four times for its three), so that they read most of
+  // the text after it is done with its own however slow it is (a sanitizer's build). A bound of
+  // a few seconds keeps a load that asked less often from waiting for ever.
   constexpr std::size_t Megabytes = 12;
   constexpr int Lines = Megabytes * 16384;
   const std::string text = repeat(std::string(63, 'x') + "\n", Lines);
   constexpr std::size_t Pieces = 4;
+  std::atomic<int> callerAsked = 0;
+  const auto readSlowlyAfterTheFirstPiece = [&](std::span<char> buffer, std::uint64_t offset) -> std::ptrdiff_t {
+    if (offset >= text.size() / Pieces) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (callerAsked < 4 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    const std::size_t n = std::min<std::size_t>(buffer.size(), text.size() - offset);
+    std::memcpy(buffer.data(), text.data() + offset, n);
+    return static_cast<std::ptrdiff_t>(n);
+  };
   std::atomic<int> asked = 0;
-  const PositionedSource source{
-      text.size(),
-      [&](std::span<char> buffer, std::uint64_t offset) -> std::ptrdiff_t {
-        if (offset >= text.size() / Pieces) std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        const std::size_t n = std::min<std::size_t>(buffer.size(), text.size() - offset);
-        std::memcpy(buffer.data(), text.data() + offset, n);
-        return static_cast<std::ptrdiff_t>(n);
-      },
-      [&asked] {
-        ++asked;
-        return false;
-      },
-      {}};
+  const PositionedSource source{text.size(), readSlowlyAfterTheFirstPiece,
+                                [&] {
+                                  ++callerAsked;
+                                  ++asked;
+                                  return false;
+                                },
+                                {}};
   LineStore store;
   ASSERT_TRUE(readTextLinesInPieces(source, Pieces, store));
   EXPECT_EQ(store.count(), Lines);
@@ -228,7 +237,12 @@ TEST(ParallelLoad, TheUserIsAskedAboutEveryMegabyteReadEvenWhenTheCallersPieceEn
 
   // Stopped part way, by an answer given while the other pieces read.
   int answers = 0;
-  const PositionedSource stopping{source.size, source.readAt, [&answers] { return ++answers == 6; }, {}};
+  callerAsked = 0;
+  const PositionedSource stopping{source.size, readSlowlyAfterTheFirstPiece, [&] {
+                                    ++callerAsked;
+                                    return ++answers == 6;
+                                  },
+                                  {}};
   LineStore stopped;
   readTextLinesInPieces(stopping, Pieces, stopped);
   EXPECT_EQ(answers, 6) << "not asked again once stopped";
