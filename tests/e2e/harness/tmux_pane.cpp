@@ -96,7 +96,9 @@ TmuxPane::TmuxPane(const PaneOptions& options)
 TmuxPane::~TmuxPane() {
   pid_t running = 0;
   try {
-    if (format("#{pane_dead}") != "1") running = pid();
+    const std::string state = format("#{pane_dead} #{pane_pid}");
+    const std::size_t space = state.find(' ');
+    if (space != std::string::npos && state.substr(0, space) != "1") running = std::stoi(state.substr(space + 1));
   } catch (...) {
   }
   try {
