@@ -236,7 +236,12 @@ TEST_F(ViewerE2E, OutputOfAnotherProgramIsRepairedByAFullRefreshAndByCtrlL) {
   };
   scribble("STRAY OUTPUT ONE");
   press(pane, "Enter");  // follows the first link: the whole screen is drawn
-  ASSERT_TRUE(pane.waitForText("CHAPTER2.TXT")) << pane.capture().dump();
+  // The start page names CHAPTER2.TXT in its own text: only the status row tells that the
+  // link was followed, and it is drawn last.
+  const auto statusNamesChapter = [](const PaneScreen& s) {
+    return s.row(24).find("CHAPTER2.TXT") != std::string::npos;
+  };
+  ASSERT_TRUE(pane.waitFor(statusNamesChapter)) << pane.capture().dump();
   const PaneScreen followed = pane.capture();
   EXPECT_FALSE(followed.contains("STRAY OUTPUT ONE")) << followed.dump();
   // Every row in its place, none left with a part of the page before.
@@ -245,11 +250,14 @@ TEST_F(ViewerE2E, OutputOfAnotherProgramIsRepairedByAFullRefreshAndByCtrlL) {
 
   scribble("STRAY OUTPUT TWO");
   press(pane, "C-l");
-  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return !s.contains("STRAY OUTPUT TWO"); }))
-      << pane.capture().dump();
+  // The refresh clears the screen before it draws the page again, and the pane may be read in
+  // between: the repair is done once the status row, drawn last, is back.
+  ASSERT_TRUE(pane.waitFor([&](const PaneScreen& s) {
+    return !s.contains("STRAY OUTPUT TWO") && statusNamesChapter(s);
+  })) << pane.capture().dump();
   const PaneScreen s = pane.capture();
-  EXPECT_EQ(s.trimmedRow(2), "line 26");
-  EXPECT_TRUE(s.row(24).find("CHAPTER2.TXT") != std::string::npos) << s.dump();
+  EXPECT_EQ(s.trimmedRow(2), "line 26") << s.dump();
+  EXPECT_EQ(s.trimmedRow(23), "line 47");
 }
 
 TEST_F(ViewerE2E, EndSignalsAndAForeignBusErrorRestoreTheTerminal) {
