@@ -1,5 +1,6 @@
 #include "platform/system/record_file.h"
 
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,9 +26,47 @@ ssize_t writeOnce(int fd, std::string_view bytes) {
   }
 }
 
+// A record starts a line of its own, whatever the file ends in: a writer killed part-way through
+// a record (SIGKILL can cut a write where it crosses a page) or a last line typed without its line
+// end would otherwise have the record run on from it, and spoil a second line besides its own.
+std::string_view lineEndBefore(int fd, std::int64_t size, std::string_view record) {
+  char last = '\n';
+  if (size <= 0 || ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1 || last == '\n') return {};
+  if (last == '\r') return "\n";
+  return record.starts_with('\n') || record.starts_with("\r\n") ? std::string_view() : "\r\n";
+}
+
+// Our writers take turns at a file's end, a record each. The line end before a record is decided
+// on the file's last byte, and another writer's record half-way through its write(2), which the
+// kernel copies page by page, would look like a cut one. A writer stopped while it has the turn
+// must not stall the others: after a short wait the record goes without it, and the worst that can
+// come of that is an empty line.
+class WritersTurn {
+ public:
+  explicit WritersTurn(int fd) : fd_(fd) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      ::usleep(1000);
+    }
+  }
+  ~WritersTurn() {
+    if (held_) ::flock(fd_, LOCK_UN);
+  }
+  WritersTurn(const WritersTurn&) = delete;
+  WritersTurn& operator=(const WritersTurn&) = delete;
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
 }  // namespace
 
-std::optional<RecordFile> RecordFile::open(const std::string& path, Mode mode, FileFault fault) {
+std::optional<RecordFile> RecordFile::open(const std::string& path, Mode mode, FileFault fault, Start start) {
   if (path.empty() || injectedFailure(fault, FileStep::Open)) return std::nullopt;
   auto file = WritableFile::open(
       path, {.append = true, .empty = mode == Mode::Overwrite, .mayCreate = true, .alsoRead = true});
@@ -35,12 +74,13 @@ std::optional<RecordFile> RecordFile::open(const std::string& path, Mode mode, F
   const std::int64_t size = file->size();
   const bool dosEnd = mode != Mode::Extend && endsInMark(file->descriptor(), size);
   const std::int64_t endMarkSize = dosEnd ? size : -1;
-  return RecordFile(std::move(*file), endMarkSize, std::move(fault));
+  return RecordFile(std::move(*file), endMarkSize, std::move(fault), start);
 }
 
-RecordFile::RecordFile(WritableFile file, std::int64_t endMarkSize, FileFault fault)
+RecordFile::RecordFile(WritableFile file, std::int64_t endMarkSize, FileFault fault, Start start)
     : file_(std::move(file)),
       fault_(std::move(fault)),
+      start_(start),
       endMark_(endMarkSize >= 0 ? EndMark::Pending : EndMark::None),
       endMarkSize_(endMarkSize) {}
 
@@ -48,12 +88,17 @@ bool RecordFile::write(std::string_view record) {
   const int fd = file_.descriptor();
   if (fd < 0) return false;
   if (record.empty()) return true;
+  const WritersTurn turn(fd);
   cutEndMark();
+  const std::string_view lineEnd = start_ == Start::OwnLine ? lineEndBefore(fd, file_.size(), record) : "";
+  std::string joined;
+  if (!lineEnd.empty()) joined.append(lineEnd).append(record);
+  const std::string_view bytes = lineEnd.empty() ? record : std::string_view(joined);
   const bool failing = injectedFailure(fault_, FileStep::Write);
-  const ssize_t n = writeOnce(fd, failing ? record.substr(0, record.size() / 2) : record);
+  const ssize_t n = writeOnce(fd, failing ? bytes.substr(0, bytes.size() / 2) : bytes);
   // With O_APPEND the position is now the end of what this write put there, whatever others did.
   const std::int64_t end = ::lseek(fd, 0, SEEK_CUR);
-  if (!failing && n == static_cast<ssize_t>(record.size()) && end >= n) {
+  if (!failing && n == static_cast<ssize_t>(bytes.size()) && end >= n) {
     noteOwnRecord(end - n, end);
     return true;
   }

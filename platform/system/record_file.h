@@ -1,5 +1,6 @@
 // A user file that takes records at its end, the DOS way: when the file ends in a Ctrl-Z, the first
-// record overwrites it. Every record is appended in one write, so that two readers keeping records
+// record overwrites it. A record starts a line of its own unless asked to run on: when the file
+// ends inside a line, a line end goes before the record, in the same write. Every record is appended in one write, so that two readers keeping records
 // in the same file never overwrite or cut each other's. A record that cannot be written whole is
 // taken back, so a full disk leaves no half record behind, but only while nothing has been
 // appended after it: what another writer put there stays.
@@ -22,10 +23,15 @@ class RecordFile {
     Overwrite,  // the file is created or emptied
     Extend,     // as Append, but a Ctrl-Z at the end is kept as any other byte
   };
+  enum class Start {
+    OwnLine,  // a line end goes first when the file ends inside a line
+    RunOn,    // the record follows whatever the file ends in
+  };
 
   // The file opened for records (close-on-exec); nullopt when it can be neither opened nor made,
   // or is not a regular file (see WritableFile).
-  static std::optional<RecordFile> open(const std::string& path, Mode mode, FileFault fault = {});
+  static std::optional<RecordFile> open(const std::string& path, Mode mode, FileFault fault = {},
+                                        Start start = Start::OwnLine);
 
   // Writes one record after whatever the file holds now; false when it could not, and then the
   // file holds what it held before this record.
@@ -42,7 +48,7 @@ class RecordFile {
     Cut,      // cut off for the record being written
   };
 
-  RecordFile(WritableFile file, std::int64_t endMarkSize, FileFault fault);
+  RecordFile(WritableFile file, std::int64_t endMarkSize, FileFault fault, Start start);
   void cutEndMark();
   void putBackEndMark();
   void takeBack(std::int64_t start, std::int64_t end);
@@ -50,6 +56,7 @@ class RecordFile {
 
   WritableFile file_;
   FileFault fault_;
+  Start start_;
   EndMark endMark_ = EndMark::None;
   // The file's length, its Ctrl-Z included, when it was opened with one at its end.
   std::int64_t endMarkSize_ = -1;

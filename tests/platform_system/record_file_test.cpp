@@ -1,11 +1,14 @@
 #include "platform/system/record_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "tests/support/temp_directory.h"
 
@@ -32,8 +35,14 @@ TEST(RecordFile, AppendsAfterTheEndOrOverACtrlZ) {
       {"one\r\n", "one\r\nrec\r\n"},
       {"one\r\n\x1a", "one\r\nrec\r\n"},
       {"\x1a", "rec\r\n"},
+      // A record starts a line of its own, after a last line without its line end or a record
+      // cut part-way by a killed writer, even one cut between its CR and LF.
+      {"one", "one\r\nrec\r\n"},
+      {"one\x1a", "one\r\nrec\r\n"},
+      {"one\r\nrec 00", "one\r\nrec 00\r\nrec\r\n"},
+      {"one\r", "one\r\nrec\r\n"},
       // Only a Ctrl-Z at the very end marks the end.
-      {"a\x1a" "b", "a\x1a" "brec\r\n"},
+      {"a\x1a" "b", "a\x1a" "b\r\nrec\r\n"},
   };
   for (const Case& c : cases) {
     TempDirectory dir;
@@ -45,7 +54,7 @@ TEST(RecordFile, AppendsAfterTheEndOrOverACtrlZ) {
 
 TEST(RecordFile, AFailedRecordLeavesWhatTheFileHeld) {
   for (FileStep failing : {FileStep::Write, FileStep::Sync, FileStep::Close}) {
-    for (const std::string before : {"one\r\n", "one\r\n\x1a", ""}) {
+    for (const std::string before : {"one\r\n", "one\r\n\x1a", "", "cut", "cut\x1a"}) {
       TempDirectory dir;
       dir.write("FLAG.TXT", before);
       const FileFault fault = [failing](FileStep step) { return step == failing; };
@@ -66,7 +75,19 @@ TEST(RecordFile, LaterRecordsFollowAndAFailureTakesBackOnlyItsOwn) {
   EXPECT_TRUE(file->write("2\r\n"));
   failNext = true;
   EXPECT_FALSE(file->write("three\r\n"));
-  EXPECT_EQ(dir.read("TRACK.TXT"), "old1\r\n2\r\n");
+  EXPECT_EQ(dir.read("TRACK.TXT"), "old\r\n1\r\n2\r\n");
+}
+
+// A record that brings its own line end first (a clip) needs none before it; one cut between a
+// CR and its LF gets the LF, so that no lone CR is left in the file.
+TEST(RecordFile, ARecordThatStartsALineIsWrittenAsItStands) {
+  for (const auto& [before, after] : {std::pair{"cut", "cut\r\n=== clip\r\n"},
+                                      std::pair{"cut\r", "cut\r\n\r\n=== clip\r\n"}}) {
+    TempDirectory dir;
+    dir.write("FLAG.TXT", before);
+    EXPECT_EQ(appendOnce(dir, "\r\n=== clip\r\n"), "ok");
+    EXPECT_EQ(dir.read("FLAG.TXT"), after) << before;
+  }
 }
 
 // Two readers started in one directory keep their records in the same TRACK.TXT.
@@ -104,6 +125,18 @@ TEST(RecordFile, AFailureTakesBackNothingOfAnotherWriter) {
   failing = true;
   EXPECT_FALSE(mine->close()) << "its record cannot be taken back without theirs";
   EXPECT_EQ(dir.read("FLAG.TXT"), "old\r\ntheirs 1\r\nmine\r\ntheirs 2\r\n");
+}
+
+// A writer stopped while it has its turn at the file's end holds the others back only a moment.
+TEST(RecordFile, AWriterThatKeepsItsTurnStallsNoOther) {
+  TempDirectory dir;
+  const std::string path = dir.write("FLAG.TXT", "old\r\n");
+  const int stopped = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(stopped, 0);
+  ASSERT_EQ(::flock(stopped, LOCK_EX), 0);
+  EXPECT_EQ(appendOnce(dir, "rec\r\n"), "ok");
+  EXPECT_EQ(dir.read("FLAG.TXT"), "old\r\nrec\r\n");
+  ::close(stopped);
 }
 
 // Both have opened the file before either writes, as two readers running side by side have.

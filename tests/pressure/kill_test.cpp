@@ -1,15 +1,17 @@
 // Writers killed (SIGKILL) at random moments, a few hundred times over: a replaced file is always
-// the old or the new one whole, and a file of appended records the old records and whole new
-// ones, never a cut or mixed record.
+// the old or the new one whole, and a file of appended records the old records and new ones each
+// on a line of its own: only the one being written at the kill may be cut.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "examiner/results_file.h"
 #include "platform/system/record_file.h"
@@ -62,18 +64,40 @@ std::string killWhileWriting(const std::function<void(int)>& write, const std::f
   return "";
 }
 
-// Whether bytes is old followed by whole lines "<tag> NNNNNN\r\n".
+// Whether line is the start of a record "<tag> NNNNNN", or all of it when whole.
+bool recordShape(std::string_view line, const std::string& tag, bool whole) {
+  const std::size_t length = tag.size() + 7;
+  if (line.size() > length || (whole && line.size() != length)) return false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const bool fits = i < tag.size() ? line[i] == tag[i] : i == tag.size() ? line[i] == ' ' : std::isdigit(line[i]);
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// Whether bytes is old followed by lines "<tag> NNNNNN\r\n". A SIGKILL may cut the record being
+// written where it crosses a page, and the cut one may stay as the start of a line; but every
+// record starts a line of its own, so none runs on from another.
 std::string wholeRecords(const std::string& bytes, const std::string& old, const std::string& tag) {
   if (bytes.compare(0, old.size(), old) != 0) return "the old records are gone";
-  const std::size_t length = tag.size() + 9;
-  for (std::size_t at = old.size(); at < bytes.size(); at += length) {
-    const std::string record = bytes.substr(at, length);
-    if (record.size() != length || record.compare(0, tag.size() + 1, tag + " ") != 0 ||
-        record.compare(length - 2, 2, "\r\n") != 0) {
-      return "a cut or mixed record at byte " + std::to_string(at) + ": " + record;
-    }
+  std::size_t at = old.size();
+  for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string_view line = std::string_view(bytes).substr(at, end - at);
+    if (!recordShape(line, tag, false)) return "a mixed record at byte " + std::to_string(at) + ": " + std::string(line);
   }
+  std::string_view tail = std::string_view(bytes).substr(at);
+  if (tail.ends_with('\r')) tail.remove_suffix(1);
+  if (!recordShape(tail, tag, false)) return "a mixed record at the end: " + std::string(tail);
   return "";
+}
+
+// How many lines after old hold a whole record.
+int wholeRecordCount(const std::string& bytes, const std::string& old, const std::string& tag) {
+  int count = 0;
+  for (std::size_t at = old.size(), end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    count += recordShape(std::string_view(bytes).substr(at, end - at), tag, true);
+  }
+  return count;
 }
 
 std::string record(const std::string& tag, int n) {
@@ -153,7 +177,7 @@ TEST(Killed, AppendedRecordsStayWhole) {
                 },
                 checks),
             "");
-  EXPECT_GT(dir.read("FLAG.TXT").size(), old.size() + 100) << "the writer was killed before it wrote";
+  EXPECT_GT(wholeRecordCount(dir.read("FLAG.TXT"), old, "flag"), 100) << "the writer was killed before it wrote";
 }
 
 }  // namespace

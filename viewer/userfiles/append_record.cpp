@@ -1,12 +1,10 @@
 #include "viewer/userfiles/append_record.h"
 
-#include "platform/system/record_file.h"
-
 namespace viewer {
 
-AppendResult appendRecord(const std::string& path, std::string_view record,
-                          const platform::FileFault& fault) {
-  auto file = platform::RecordFile::open(path, platform::RecordFile::Mode::Append, fault);
+AppendResult appendRecord(const std::string& path, std::string_view record, const platform::FileFault& fault,
+                          platform::RecordFile::Start start) {
+  auto file = platform::RecordFile::open(path, platform::RecordFile::Mode::Append, fault, start);
   if (!file) return AppendResult::NotOpened;
   if (!file->write(record)) return AppendResult::NotWritten;
   return file->close() ? AppendResult::Written : AppendResult::NotWritten;

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "platform/system/file_fault.h"
+#include "platform/system/record_file.h"
 
 namespace viewer {
 
 enum class AppendResult { Written, NotOpened, NotWritten };
 
-AppendResult appendRecord(const std::string& path, std::string_view record,
-                          const platform::FileFault& fault);
+AppendResult appendRecord(const std::string& path, std::string_view record, const platform::FileFault& fault,
+                          platform::RecordFile::Start start = platform::RecordFile::Start::OwnLine);
 
 }  // namespace viewer

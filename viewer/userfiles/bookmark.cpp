@@ -18,9 +18,11 @@ void addBookmark(Viewer& viewer, const UserFiles& files) {
   }
   std::optional<PleaseWait> wait(std::in_place, viewer.screen());
   const std::string_view name = pathTail(viewer.bookmarkPath);
+  // A bookmark of a wrapped first line has no line end of its own, and the next bookmark follows
+  // it on the same line, as the bookmark files of the DOS reader do.
   const AppendResult appended =
       appendRecord(viewer.bookmarkPath, bookmarkRecord(viewer.currentDocument, viewer.currentDir.path()),
-                   files.services.fileFault);
+                   files.services.fileFault, platform::RecordFile::Start::RunOn);
   if (appended != AppendResult::Written) {
     wait.reset();
     showMessage(viewer.console, name, appended == AppendResult::NotOpened ? FileNotFound : WriteError);
