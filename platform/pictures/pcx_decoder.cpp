@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "platform/pictures/display_types.h"
 #include "platform/pictures/nearest_colour.h"
@@ -26,6 +27,11 @@ class ChunkReader {
     return static_cast<std::uint8_t>(chunk_[at_++]);
   }
   bool error() const { return error_; }
+  // The bytes read and not yet taken, none when the chunk is used up; take(n) takes the first n.
+  std::span<const std::uint8_t> held() const {
+    return {reinterpret_cast<const std::uint8_t*>(chunk_.data()) + at_, filled_ - at_};
+  }
+  void take(std::size_t n) { at_ += n; }
 
  private:
   bool refill() {
@@ -66,6 +72,7 @@ class RunDecoder {
         done += n;
         continue;
       }
+      if (readHeld(out, count, done)) continue;
       const int b = reader_.next();
       if (b < 0) break;
       if (!coded_ || (b & 0xC0) != 0xC0) {
@@ -81,6 +88,35 @@ class RunDecoder {
   }
 
  private:
+  // Decodes from the bytes the reader holds, without asking it byte by byte, until count are done
+  // or the held bytes end; a run is left to carry over when count ends inside it. False when it
+  // took nothing: the chunk is used up, or its last byte is a count whose byte is in the next.
+  bool readHeld(std::uint8_t* out, int count, int& done) {
+    const std::span<const std::uint8_t> bytes = reader_.held();
+    std::size_t i = 0;
+    while (done < count && i < bytes.size()) {
+      const std::uint8_t b = bytes[i];
+      if (!coded_ || (b & 0xC0) != 0xC0) {
+        if (out) out[done] = b;
+        ++done;
+        ++i;
+        continue;
+      }
+      if (i + 1 == bytes.size()) break;
+      const int run = b & 0x3F;
+      const int n = std::min(run, count - done);
+      if (out) std::memset(out + done, bytes[i + 1], static_cast<std::size_t>(n));
+      done += n;
+      i += 2;
+      if (n < run) {
+        left_ = run - n;
+        value_ = bytes[i - 1];
+      }
+    }
+    reader_.take(i);
+    return i > 0;
+  }
+
   ChunkReader& reader_;
   bool coded_;
   int left_ = 0;

@@ -1,6 +1,8 @@
 #include "platform/terminal/picture_output.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -121,36 +123,63 @@ bool cellsStandAlone(const TerminalGeometry& geometry) {
   return geometry.cellWidth % 8 == 0 && geometry.cellHeight % 8 == 0;
 }
 
-// The cells of region, row by row, each by its index among the distinct pixel blocks, which are
-// kept one after another in blocks: a picture's even areas give many cells of the same pixels.
+// The cells of region, row by row, each by its index among the distinct pixel blocks: a picture's
+// even areas give many cells of the same pixels. A distinct block is known by the corner, in the
+// composed pixels, of the first cell that showed it, so no block is copied before it goes to chafa.
 struct DistinctCells {
   std::vector<int> blockOf;
-  std::vector<std::uint8_t> blocks;
-  int count = 0;
+  std::vector<const std::uint8_t*> corners;
 };
 
+struct CellShape {
+  std::size_t rowBytes;
+  int height;
+  std::size_t stride;
+};
+
+std::uint64_t blockHash(const std::uint8_t* corner, const CellShape& shape) {
+  std::uint64_t hash = 0;
+  for (int y = 0; y < shape.height; ++y) {
+    const std::uint8_t* row = corner + y * shape.stride;
+    std::size_t x = 0;
+    for (; x + 8 <= shape.rowBytes; x += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, row + x, sizeof word);
+      hash = std::rotl((hash ^ word) * 0x9E3779B97F4A7C15u, 29);
+    }
+    for (; x < shape.rowBytes; ++x) hash = std::rotl((hash ^ row[x]) * 0x9E3779B97F4A7C15u, 29);
+  }
+  return hash;
+}
+
+bool sameBlock(const std::uint8_t* a, const std::uint8_t* b, const CellShape& shape) {
+  for (int y = 0; y < shape.height; ++y) {
+    if (std::memcmp(a + y * shape.stride, b + y * shape.stride, shape.rowBytes) != 0) return false;
+  }
+  return true;
+}
+
 DistinctCells distinctCells(const std::vector<std::uint8_t>& pixels, const TerminalGeometry& geometry, const CellRect& region) {
-  const std::size_t rowBytes = static_cast<std::size_t>(geometry.cellWidth) * 3;
-  const std::size_t blockBytes = rowBytes * geometry.cellHeight;
-  const std::size_t stride = static_cast<std::size_t>(geometry.pixelWidth()) * 3;
+  const CellShape shape{static_cast<std::size_t>(geometry.cellWidth) * 3, geometry.cellHeight,
+                        static_cast<std::size_t>(geometry.pixelWidth()) * 3};
   DistinctCells distinct;
-  std::unordered_multimap<std::size_t, int> byHash;
-  std::vector<std::uint8_t> block(blockBytes);
+  const auto cells = static_cast<std::size_t>(region.width()) * static_cast<std::size_t>(region.height());
+  distinct.blockOf.reserve(cells);
+  std::unordered_multimap<std::uint64_t, int> byHash;
+  byHash.reserve(cells);
   for (int row = region.top; row <= region.bottom; ++row) {
     for (int column = region.left; column <= region.right; ++column) {
-      const std::uint8_t* corner = pixels.data() + static_cast<std::size_t>(row) * geometry.cellHeight * stride +
-                                   static_cast<std::size_t>(column) * rowBytes;
-      for (int y = 0; y < geometry.cellHeight; ++y) std::memcpy(block.data() + y * rowBytes, corner + y * stride, rowBytes);
-      const std::size_t hash =
-          std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(block.data()), blockBytes));
+      const std::uint8_t* corner = pixels.data() + static_cast<std::size_t>(row) * shape.height * shape.stride +
+                                   static_cast<std::size_t>(column) * shape.rowBytes;
+      const std::uint64_t hash = blockHash(corner, shape);
       int found = -1;
       for (auto [at, end] = byHash.equal_range(hash); at != end && found < 0; ++at) {
-        if (std::memcmp(distinct.blocks.data() + at->second * blockBytes, block.data(), blockBytes) == 0) found = at->second;
+        if (sameBlock(distinct.corners[static_cast<std::size_t>(at->second)], corner, shape)) found = at->second;
       }
       if (found < 0) {
-        found = distinct.count++;
+        found = static_cast<int>(distinct.corners.size());
         byHash.emplace(hash, found);
-        distinct.blocks.insert(distinct.blocks.end(), block.begin(), block.end());
+        distinct.corners.push_back(corner);
       }
       distinct.blockOf.push_back(found);
     }
@@ -329,25 +358,26 @@ std::vector<PictureCell> PictureRenderer::symbolsFor(const CellRect& taken) {
   }
   // Each distinct block is searched once, on a canvas of those blocks alone.
   const DistinctCells distinct = distinctCells(pixels_, geometry_, taken);
-  const int columns = std::min(distinct.count, pictureCells_.width());
-  const int rows = (distinct.count + columns - 1) / columns;
+  const int count = static_cast<int>(distinct.corners.size());
+  const int columns = std::min(count, pictureCells_.width());
+  const int rows = (count + columns - 1) / columns;
   const std::size_t rowBytes = static_cast<std::size_t>(geometry_.cellWidth) * 3;
-  const std::size_t blockBytes = rowBytes * geometry_.cellHeight;
+  const std::size_t sourceStride = static_cast<std::size_t>(geometry_.pixelWidth()) * 3;
   const std::size_t stride = rowBytes * columns;
   std::vector<std::uint8_t> canvasPixels(stride * geometry_.cellHeight * rows, 0);
-  for (int k = 0; k < distinct.count; ++k) {
+  for (int k = 0; k < count; ++k) {
     std::uint8_t* corner = canvasPixels.data() + static_cast<std::size_t>(k / columns) * geometry_.cellHeight * stride +
                            static_cast<std::size_t>(k % columns) * rowBytes;
-    for (int y = 0; y < geometry_.cellHeight; ++y) {
-      std::memcpy(corner + y * stride, distinct.blocks.data() + k * blockBytes + y * rowBytes, rowBytes);
-    }
+    const std::uint8_t* source = distinct.corners[static_cast<std::size_t>(k)];
+    for (int y = 0; y < geometry_.cellHeight; ++y) std::memcpy(corner + y * stride, source + y * sourceStride, rowBytes);
   }
   ChafaCanvas* canvas = newCellCanvas(chafa, colours_, chafa_->symbols, geometry_, columns, rows);
-  useThreadsFor(chafa, form_, distinct.count);
+  useThreadsFor(chafa, form_, count);
   chafa.canvasDrawAllPixels(canvas, CHAFA_PIXEL_RGB8, canvasPixels.data(), columns * geometry_.cellWidth,
                             rows * geometry_.cellHeight, static_cast<gint>(stride));
   std::vector<PictureCell> found;
-  for (int k = 0; k < distinct.count; ++k) found.push_back(cellAt(chafa, canvas, k % columns, k / columns));
+  found.reserve(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) found.push_back(cellAt(chafa, canvas, k % columns, k / columns));
   chafa.canvasUnref(canvas);
   for (const int block : distinct.blockOf) symbols.push_back(found[static_cast<std::size_t>(block)]);
   return symbols;

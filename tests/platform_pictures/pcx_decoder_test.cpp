@@ -108,6 +108,40 @@ TEST(PcxDecoder, MalformedFilesEndInAnErrorOrAClippedPicture) {
   EXPECT_EQ(decodeBytes(notPcx.substr(0, 100)).error, PcxError::NoHeader);
 }
 
+// The file is read 16 KB at a time: a run whose count ends one read and whose byte starts the
+// next, a run that carries over a line and a count of zero all decode as within one read.
+TEST(PcxDecoder, RunsDecodeAlikeWhereverTheReadsEnd) {
+  constexpr int Width = 200;
+  constexpr int Height = 100;
+  constexpr int ChunkBytes = 16384;
+  // Where the count of zero stands; the runs of 63 follow it.
+  for (const int before : {ChunkBytes - 1, ChunkBytes - 2, ChunkBytes, ChunkBytes - 3}) {
+    SCOPED_TRACE(before);
+    std::string data;
+    std::vector<int> expected;
+    const auto literal = [&](int value) {
+      data += static_cast<char>(value);
+      expected.push_back(value);
+    };
+    while (static_cast<int>(data.size()) < before) literal(static_cast<int>(data.size() * 7 % 0xC0));
+    data += repeatRun(0, 9);
+    for (const int run : {63, 63, 63}) {
+      data += repeatRun(run, 0xC7);
+      expected.insert(expected.end(), run, 0xC7);
+    }
+    while (expected.size() < static_cast<std::size_t>(Width * Height)) literal(static_cast<int>(expected.size() % 0xC0));
+    const Decoded d = decodeBytes(headerBytes({.xmax = Width - 1, .ymax = Height - 1, .bytesPerLine = Width}) + data,
+                                  Width, Height);
+    ASSERT_EQ(d.error, PcxError::None);
+    std::vector<int> decoded;
+    for (int y = 0; y < Height; ++y) {
+      const std::vector<int> row = rowOf(d.framebuffer, y);
+      decoded.insert(decoded.end(), row.begin(), row.end());
+    }
+    EXPECT_EQ(decoded, expected);
+  }
+}
+
 TEST(PcxDecoder, APictureLargerThanTheModeIsClippedToIt) {
   // 1000 x 2 pixels of 8 bits, each line one run of value 5: only 8 x 2 reach the framebuffer.
   std::string data;
