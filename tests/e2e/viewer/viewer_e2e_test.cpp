@@ -98,10 +98,15 @@ TEST_F(ViewerE2E, ALargeDocumentShowsItsFirstPageWhileTheRestLoads) {
   const std::string path = dir.write("BIG.TXT", dosText("The first line, and a <NEXT.TXT> link\n" + numbered(1, 60)));
   std::filesystem::resize_file(path, std::uintmax_t{512} << 20);
   TmuxPane pane = open({"BIG.TXT"});
-  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) {
-    return s.row(24).find("Please Wait") != std::string::npos || s.row(24).find("Screen 1 of") != std::string::npos;
+  // "Please Wait" takes the status row in an update of its own, before the page goes out: the
+  // page is there once its last row is. The screen looked at is the one that met the wait, as the
+  // load may end right after it.
+  PaneScreen loading;
+  ASSERT_TRUE(pane.waitFor([&](const PaneScreen& s) {
+    loading = s;
+    return (s.row(24).find("Please Wait") != std::string::npos && s.trimmedRow(23) == "line 23") ||
+           s.row(24).find("Screen 1 of") != std::string::npos;
   })) << pane.capture().dump();
-  const PaneScreen loading = pane.capture();
   ASSERT_NE(loading.row(24).find("Please Wait"), std::string::npos) << "the page came only with the whole text\n"
                                                                      << loading.dump();
   EXPECT_EQ(loading.trimmedRow(0), "The first line, and a <NEXT.TXT> link");
