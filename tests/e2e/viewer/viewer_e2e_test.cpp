@@ -122,13 +122,20 @@ TEST_F(ViewerE2E, MovementKeysAndTheExitQuestion) {
   press(pane, "Down");
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.at(1, 32).style.background == 7; }));
   EXPECT_NE(pane.capture().at(1, 5).style.background, 7);
+  // A page is drawn afresh from the top, and its status row comes last: the up arrows, the last
+  // cells of the row, tell that it is all there.
+  const auto pageWithUpArrows = [&](std::string_view firstRow) {
+    return pane.waitFor([&](const PaneScreen& s) {
+      return s.row(0).starts_with(firstRow) && s.row(24).find("↑↑") != std::string::npos;
+    });
+  };
   press(pane, "NPage");
-  ASSERT_TRUE(rowStartsWith(pane, 0, "line 24"));
+  ASSERT_TRUE(pageWithUpArrows("line 24")) << pane.capture().dump();
   EXPECT_TRUE(pane.capture().row(24).ends_with("↑↑   "));
   press(pane, "Home");
   ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
   press(pane, "End");
-  ASSERT_TRUE(rowStartsWith(pane, 0, "line 17"));
+  ASSERT_TRUE(pageWithUpArrows("line 17")) << pane.capture().dump();
   EXPECT_EQ(pane.capture().trimmedRow(12), "line 29");
   press(pane, "PPage");
   ASSERT_TRUE(rowStartsWith(pane, 0, "Welcome"));
