@@ -156,7 +156,10 @@ TEST_F(ViewerE2E, MovementKeysAndTheExitQuestion) {
 TEST_F(ViewerE2E, MissingStartDocumentIsReportedWithStatus1) {
   ScratchDirectory empty;
   TmuxPane pane = openReporting(empty.path());
-  ASSERT_TRUE(pane.waitForText("START.TXT: file not found -- HIT ANY KEY")) << pane.capture().dump();
+  // The box goes out row by row: its bottom row, drawn last, shows it whole.
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) {
+    return s.contains("START.TXT: file not found -- HIT ANY KEY") && s.row(13).find("╝") != std::string::npos;
+  })) << pane.capture().dump();
   const PaneScreen s = pane.capture();
   EXPECT_EQ(cellsOf(s, 12, 20, 2), "║ ");
   EXPECT_EQ(cellsOf(s, 11, 20, 2), "╔═");
