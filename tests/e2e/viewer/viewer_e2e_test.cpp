@@ -185,7 +185,10 @@ TEST_F(ViewerE2E, FollowingLinksIntoADirectoryAndBack) {
   TmuxPane pane = openReporting(dir.path());
   ASSERT_TRUE(pane.waitForText("F1=HELP"));
   press(pane, "Enter");
-  ASSERT_TRUE(rowStartsWith(pane, 6, "The Summary is here"));
+  // The status row, drawn after the page, names the chapter once the page is all there.
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) {
+    return s.row(6).starts_with("The Summary is here") && s.row(24).find("CHAPTER2.TXT") != std::string::npos;
+  })) << pane.capture().dump();
   EXPECT_TRUE(pane.capture().row(24).find("Screen 2 of 4  CHAPTER2.TXT") != std::string::npos);
   EXPECT_EQ(pane.capture().at(6, 4).style.background, 7);  // the match, not a link
   press(pane, "Left");
