@@ -105,7 +105,10 @@ TEST_F(QuizInTerminal, WholeQuizShowsEveryScreenAndWritesTheResults) {
     EXPECT_EQ(screen.trimmedRow(3), "Header C");
     EXPECT_EQ(screen.trimmedRow(4), "Question " + std::to_string(k + 1));
     EXPECT_EQ(screen.trimmedRow(9), "  4. four");
-    EXPECT_EQ(cursor(*pane), "56,12");
+    // The prompt goes out with its line; the cursor is put in the answer field only as the quiz
+    // starts to wait for the answer, in a write of its own.
+    EXPECT_TRUE(TmuxPane::waitUntil([&] { return cursor(*pane) == "56,12"; }))
+        << "question " << k + 1 << ": the cursor at " << cursor(*pane);
 
     const std::string answer = pattern[k] == 'r' ? parts.questions[k].answer : "9";
     if (k == 2) {
