@@ -174,7 +174,10 @@ TEST_F(QuizInTerminal, KeysTypedAheadAreAnsweredInTurnAndOtherKeysAreNoText) {
 
   // Two questions' keys pasted at once.
   pane->sendKeys({"Space", parts.questions[2].answer, "Enter", "Space", parts.questions[3].answer, "Enter"});
-  ASSERT_TRUE(rowIs(*pane, 16, "   YOU'VE TRIED 4 QUESTION(S) SO FAR")) << pane->capture().dump();
+  // The page goes out a line at a time: its box, the last of it, tells that the score is there.
+  ASSERT_TRUE(pane->waitFor([&](const PaneScreen& s) {
+    return s.trimmedRow(16) == "   YOU'VE TRIED 4 QUESTION(S) SO FAR" && s.trimmedRow(21) == box[2];
+  })) << pane->capture().dump();
   EXPECT_EQ(pane->capture().trimmedRow(17), "   YOU'VE GOTTEN 4 CORRECT");
   pane->sendKeys({"C-c"});
   EXPECT_EQ(waitForEnd(), 0);
