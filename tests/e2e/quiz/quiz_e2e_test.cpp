@@ -205,6 +205,9 @@ TEST_F(QuizInTerminal, ANamedPipeIsNoQuestionFileAndDoesNotHang) {
   // goes on with empty pages, as for a missing file.
   ASSERT_EQ(::mkfifo(dir.file("quest.dat").c_str(), 0600), 0);
   auto pane = startExaminer();
+  // Before the quiz has drawn anything the screen has no box either: the introduction's key wait
+  // is what tells that the question file was given up.
+  ASSERT_TRUE(pane->waitUntilWaitingForKeys("examiner")) << pane->capture().dump();
   ASSERT_TRUE(pane->waitFor([](const PaneScreen& s) { return !s.contains("SETTING UP"); }))
       << pane->capture().dump();
   pane->sendKeys({"Space"});
