@@ -293,7 +293,11 @@ TEST_F(QuizInTerminal, WithoutArgumentsPagesAreEmptyEnterIsRightAndNothingIsWrit
   auto pane = start("'" EXAMINER_PROGRAM "'");
   for (int k = 0; k < 10; ++k) {
     pane->sendKeys({"Space"});
-    ASSERT_TRUE(rowIs(*pane, 12, Prompt)) << "question " << k + 1 << "\n" << pane->capture().dump();
+    // The empty answer leaves the prompt's row of the page before as the question's: the new page
+    // is the one without the score.
+    ASSERT_TRUE(pane->waitFor([](const PaneScreen& s) {
+      return s.trimmedRow(12) == Prompt && !s.contains("YOU'VE");
+    })) << "question " << k + 1 << "\n" << pane->capture().dump();
     EXPECT_EQ(pane->capture().trimmedRow(1), "");
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(pane->waitForText("YOU'VE GOTTEN " + std::to_string(k + 1) + " CORRECT"))
