@@ -38,6 +38,12 @@ class UserFilesE2E : public ::testing::Test {
     return options;
   }
   static bool started(const TmuxPane& pane) { return pane.waitForText("F1=HELP"); }
+  // A page drawn afresh is all there once its status row, drawn last, is.
+  static bool pageShown(const TmuxPane& pane, std::string_view firstRow) {
+    return pane.waitFor([&](const PaneScreen& p) {
+      return p.row(0).starts_with(firstRow) && p.row(24).find("F1=HELP") != std::string::npos;
+    });
+  }
 
   // Keys go to the reader only once it waits for them: keys that arrive while it is still busy
   // are dropped, as they should be.
@@ -64,14 +70,17 @@ TEST_F(UserFilesE2E, TheSettingsScreenChangesTheColoursAndExitKeepsThem) {
   TmuxPane pane(reader());
   ASSERT_TRUE(started(pane)) << pane.capture().dump();
   typeWhenWaiting(pane, "c");
-  ASSERT_TRUE(pane.waitForText("<FILENAME -Search_String>")) << pane.capture().dump();
+  // The screen is drawn afresh from the top; the end of its key row comes last.
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) {
+    return p.contains("<FILENAME -Search_String>") && p.trimmedRow(24).ends_with("Other: Enter/ESC");
+  })) << pane.capture().dump();
   PaneScreen s = pane.capture();
   EXPECT_EQ(s.row(0).substr(0, 16), "Text    Text    ");
   EXPECT_EQ(s.trimmedRow(24), "↑/↓:  0  Text Background     Color: →/←/Spacebar     Other: Enter/ESC");
   pressWhenWaiting(pane, {"Right"});
   ASSERT_TRUE(pane.waitForText("↑/↓:  1  Text Background"));
   pressWhenWaiting(pane, {"Enter"});
-  ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(0).starts_with("Welcome"); }));
+  ASSERT_TRUE(pageShown(pane, "Welcome")) << pane.capture().dump();
   // Text background 1 is PC blue, terminal colour 4.
   EXPECT_EQ(pane.capture().at(1, 3).style.background, 4);
   quit(pane);
