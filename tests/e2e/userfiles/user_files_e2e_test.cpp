@@ -149,8 +149,7 @@ TEST_F(UserFilesE2E, TheHistoryPickerJumpsBack) {
   pressWhenWaiting(pane, {"Up"});
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.at(1, 0).style.background == 7; }));
   pressWhenWaiting(pane, {"Enter"});
-  ASSERT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(0).starts_with("Welcome"); }))
-      << pane.capture().dump();
+  ASSERT_TRUE(pageShown(pane, "Welcome")) << pane.capture().dump();
   EXPECT_EQ(pane.capture().at(0, 8).style.background, 7) << "the link that was followed is current again";
   quit(pane);
 }
