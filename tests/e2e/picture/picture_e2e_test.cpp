@@ -64,7 +64,10 @@ TEST_F(PictureE2E, ColoursInTheirCellsABlinkingHotSpotAndThePageBack) {
   press(pane, "Down");
   press(pane, "Enter");
   // 4:3 inside 80 x 25 cells of 8 x 16 pixels: columns 6 to 73, the left half red, the right blue.
-  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return showsColour(s, 20, 20, Red); })) << pane.capture().dump();
+  // The picture goes out row by row from the top, so that its bottom row tells that it is there.
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) {
+    return showsColour(s, 20, 20, Red) && showsColour(s, 24, 60, Blue);
+  })) << pane.capture().dump();
   const PaneScreen shown = pane.capture();
   EXPECT_TRUE(showsColour(shown, 20, 60, Blue));
   EXPECT_TRUE(showsColour(shown, 12, 30, Red));
@@ -83,10 +86,11 @@ TEST_F(PictureE2E, ColoursInTheirCellsABlinkingHotSpotAndThePageBack) {
   press(pane, "Escape");
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return showsColour(s, 20, 60, Blue); })) << pane.capture().dump();
   pressOnPicture(pane, "Escape");
-  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.trimmedRow(0) == "First <OTHER.TXT> then <HALVES.PCX> here"; }))
-      << pane.capture().dump();
+  // The page is drawn afresh from the top: it is back once its status row, drawn last, is.
+  ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) {
+    return s.trimmedRow(0) == "First <OTHER.TXT> then <HALVES.PCX> here" && s.contains("F1=HELP");
+  })) << pane.capture().dump();
   const PaneScreen back = pane.capture();
-  EXPECT_TRUE(back.contains("F1=HELP"));
   // The link that led to the picture is highlighted again, and no cell of the picture is left.
   EXPECT_NE(back.at(0, 23).style, back.at(0, 0).style);
   EXPECT_EQ(back.at(0, 6).style, back.at(0, 0).style);
