@@ -286,6 +286,8 @@ TEST_F(DemoWalk, TheDirectoryLinkIntoTheLittleBookAndBack) {
   ASSERT_TRUE(press(pane, "Escape",
                     both(statusIs("Screen 1 of 2  START.TXT", Arrows::MoreBelow),
                          highlightIs(22, 8, "<CD \\BOOKS\\HISTORY>"))));
+  // A step's track record is written once its page is drawn: it is there when the reader waits.
+  ASSERT_TRUE(pane.waitUntilWaitingForKeys("viewer"));
   const std::string start = fs::canonical(dir.path()).string();
   EXPECT_EQ(dir.read("TRACK.TXT"),
             "<" + start + "/START.TXT> BOOT\r\n<" + start + "/books/history/START.TXT> Right CD\r\n<" +
