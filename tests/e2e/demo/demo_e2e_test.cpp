@@ -451,7 +451,8 @@ TEST_F(DemoWalk, AFlagLinkWritesFlagTxt) {
   pane.sendKeys({"Enter"});
   ASSERT_TRUE(TmuxPane::waitUntil([&] { return dir.read("FLAG.TXT") == "read the links chapter\r\n"; }))
       << dir.read("FLAG.TXT");
-  // The page stays as it was.
+  // The page stays as it was, once the reader has done with the key.
+  ASSERT_TRUE(pane.waitUntilWaitingForKeys("viewer"));
   ASSERT_TRUE(see(pane, both(highlightIs(5, 2, "<FLAG: read the links chapter>"),
                              statusIs("Screen 3 of 3  LINKS.TXT", Arrows::LastPage))));
   ASSERT_TRUE(press(pane, "Down", highlightIs(10, 7, "<FLAG.TXT>")));
