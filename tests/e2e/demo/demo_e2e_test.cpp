@@ -520,7 +520,10 @@ TEST_F(DemoWalk, TheQuizRunsFromItsLinkAndItsResultsOpenAfterwards) {
   ASSERT_TRUE(see(pane, [](const PaneScreen& s) { return s.contains("Hit any key to continue -- "); }));
   ASSERT_TRUE(press(pane, "Space", both(highlightIs(6, 16, "<DOS examgo>"), statusIs("Screen 1 of 2  QUIZ.TXT", Arrows::MoreBelow))));
   ASSERT_TRUE(press(pane, "Down", highlightIs(17, 0, "<QRESULT>")));
-  ASSERT_TRUE(press(pane, "Enter", [](const PaneScreen& s) { return s.contains("HYPERTEXT QUIZ RESULTS"); }));
+  // The heading is on the first rows of the page; the status row, drawn last, names the file.
+  ASSERT_TRUE(press(pane, "Enter", [](const PaneScreen& s) {
+    return s.contains("HYPERTEXT QUIZ RESULTS") && s.row(StatusRow).find("QRESULT") != std::string::npos;
+  }));
   EXPECT_TRUE(pane.capture().contains("Test taken on:"));
 }
 
