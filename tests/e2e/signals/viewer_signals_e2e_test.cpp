@@ -121,7 +121,9 @@ class ViewerSignals : public testing::Test {
         return pane.waitUntilWaitingForKeys("viewer") && shows(pane, "Search:");
       case Place::Picture:
         pane.sendKeys({"Enter"});
-        return pane.waitUntilWaitingForKeys("viewer") && !shows(pane, "A picture", std::chrono::milliseconds(0));
+        // The picture was sent before the key wait began, but tmux may not have drawn it yet.
+        return pane.waitUntilWaitingForKeys("viewer") &&
+               pane.waitFor([](const PaneScreen& s) { return !s.contains("A picture"); });
       case Place::Child:
         pane.sendKeys({"Enter"});
         if (e2e_signals::waitForDescendant(pane.pid(), "sleep")) return true;
