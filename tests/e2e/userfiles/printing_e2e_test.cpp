@@ -18,8 +18,10 @@ using e2e::PaneScreen;
 using e2e::ScratchDirectory;
 using e2e::TmuxPane;
 
-// Far less than a stalled command would take, and more than a loaded machine needs.
-constexpr std::chrono::milliseconds Promptly{5000};
+// Far less than a stalled command would take (its sleep is 1000 s), and no shorter than any other
+// wait here: the command's start and the second the reader lets it linger come out of it, and a
+// busy machine stretches both.
+constexpr std::chrono::milliseconds Promptly = e2e::DefaultTimeout;
 
 bool processGone(int pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 // No process is left in the group the print command was started in.
