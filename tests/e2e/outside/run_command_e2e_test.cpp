@@ -127,7 +127,9 @@ TEST_F(RunCommandE2E, TheEditorIsOfferedOnTheDocumentsNameQuotedForTheShell) {
   TmuxPane pane({.command = {VIEWER_PROGRAM, "my notes.txt"},
                  .directory = dir.path(),
                  .environment = {"COMSPEC=/bin/sh", "SHELL=/bin/sh", "VISUAL", "EDITOR=cat"}});
-  ASSERT_TRUE(pane.waitForText("F1=HELP")) << pane.capture().dump();
+  // The screen kept for the comparison is the whole page: the key reminder's last word is the last
+  // thing drawn.
+  ASSERT_TRUE(pane.waitForText("F1=HELP F6=MARK")) << pane.capture().dump();
   const PaneScreen before = pane.capture();
   ASSERT_TRUE(pressWhenWaiting(pane, {"e"}));
   ASSERT_TRUE(pane.waitFor([](const PaneScreen& s) { return s.trimmedRow(24) == "Editor: cat 'my notes.txt'"; }))
