@@ -68,8 +68,11 @@ class PrintingE2E : public ::testing::Test {
     print(pane);
     ASSERT_TRUE(pane.waitForText("Please Wait")) << pane.capture().dump();
   }
-  static bool waitIsOver(const TmuxPane& pane, std::chrono::milliseconds timeout = e2e::DefaultTimeout) {
-    return pane.waitFor([](const PaneScreen& p) { return !p.contains("Please Wait") && p.contains("F1=HELP"); },
+  // The page showed no notice before "p" was read either: the print is over once the reader waits
+  // for a key again, and its screen once tmux has drawn what came before that wait.
+  static bool waitIsOver(TmuxPane& pane, std::chrono::milliseconds timeout = e2e::DefaultTimeout) {
+    return pane.waitUntilWaitingForKeys("viewer", timeout) &&
+           pane.waitFor([](const PaneScreen& p) { return !p.contains("Please Wait") && p.contains("F1=HELP"); },
                         timeout);
   }
   static void quit(TmuxPane& pane) {
