@@ -97,6 +97,9 @@ TEST_F(UserFilesE2E, PrintingPipesTheDocumentToTheCommandNamed) {
   typeWhenWaiting(pane, "p");
   ASSERT_TRUE(TmuxPane::waitUntil([&] { return dir.read("printed").ends_with("\f"); }));
   EXPECT_EQ(dir.read("printed"), "START.TXT\r\n\r\n" + dosText("Welcome <CH1.TXT>\nsecond line\nthird line\n") + "\f");
+  // The status row named the document before "Please Wait" took it as well: it is back once the
+  // reader waits for a key again.
+  ASSERT_TRUE(pane.waitUntilWaitingForKeys("viewer"));
   EXPECT_TRUE(pane.waitFor([](const PaneScreen& p) { return p.row(24).find("START.TXT") != std::string::npos; }));
   quit(pane);
 }
