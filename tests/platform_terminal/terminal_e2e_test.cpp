@@ -225,7 +225,8 @@ TEST_F(TerminalProbe, NoColorGivesMonochrome) {
   put(image, 3, 50, "coloured", 0x1E);
   start(image, {.environment = {"NO_COLOR=1"}});
   EXPECT_NE(log().find("mode 7"), std::string::npos);
-  ASSERT_TRUE(pane_->waitForText("reverse"));
+  // The screen goes out from the top, and row 3's last word is the last text of it.
+  ASSERT_TRUE(pane_->waitForText("coloured")) << pane_->capture().dump();
   const e2e::PaneScreen screen = pane_->capture();
   EXPECT_EQ(screen.at(3, 0).style, e2e::Style{.underline = true});
   EXPECT_EQ(screen.at(3, 10).style, e2e::Style{});
@@ -266,7 +267,9 @@ TEST_F(TerminalProbe, BlinkCanBeTheTerminalsOrABrightGround) {
 
 TEST_F(TerminalProbe, WithoutAUtf8LocaleGlyphsFallBackToAsciiAndLineDrawing) {
   start(glyphImage(), {.environment = {"LC_ALL=C"}});
-  ASSERT_TRUE(pane_->waitForText("ABC"));
+  // The screen goes out from the top: rows 0 to 6 are whole once row 7 has begun.
+  ASSERT_TRUE(pane_->waitFor([](const e2e::PaneScreen& s) { return !s.trimmedRow(7).empty(); }))
+      << pane_->capture().dump();
   const e2e::PaneScreen screen = pane_->capture();
   EXPECT_EQ(screen.at(2, 1).text, "A");
   EXPECT_EQ(screen.at(0, 1).text, "?") << "no glyph, and no control code";
