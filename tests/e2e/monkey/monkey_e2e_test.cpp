@@ -65,6 +65,31 @@ char processState(int pid) {
   return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : ' ';
 }
 
+// The processes of the session that pid leads, a line each: pid, parent, process group, the
+// terminal's foreground group, state, wait channel and command, for a failure to tell where each
+// one was.
+std::string sessionProcesses(int pid) {
+  std::string table = "pid ppid pgrp tpgid state wchan command\n";
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string state, parent, group, session, tty, foreground;
+    fields >> state >> parent >> group >> session >> tty >> foreground;
+    if (session != std::to_string(pid)) continue;
+    std::ifstream wchan(entry.path() / "wchan");
+    std::string channel;
+    std::getline(wchan, channel);
+    table += name + " " + parent + " " + group + " " + foreground + " " + state + " " + channel + " " +
+             text.substr(text.find('(') + 1, close - text.find('(') - 1) + "\n";
+  }
+  return table;
+}
+
 // The bytes a process has read so far, files and terminal together; -1 when it is gone.
 long long bytesRead(int pid) {
   std::ifstream io("/proc/" + std::to_string(pid) + "/io");
@@ -246,7 +271,8 @@ class MonkeyInTerminal : public ::testing::Test {
                                    TmuxPane::waitUntil([&] { return exitCount() > exitsBefore; }, 180s));
     if (!left) {
       ADD_FAILURE() << "the reader did not answer (state " << processState(readerPid()) << ", " << input_->unread()
-                    << " bytes unread)\n" << replayText() << "\n" << pane.capture().dump();
+                    << " bytes unread, " << exitCount() << " exits noted)\n" << replayText() << "\n"
+                    << pane.capture().dump() << "the pane's processes:\n" << sessionProcesses(pane.pid());
       return;
     }
     checkExits();
