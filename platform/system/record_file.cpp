@@ -11,10 +11,14 @@ namespace {
 
 constexpr char EndMarkByte = 0x1A;
 
-bool endsInMark(int fd, std::int64_t size) {
+// The file's last byte when it is size long; none when it is empty or cannot be read.
+std::optional<char> lastByte(int fd, std::int64_t size) {
   char last = 0;
-  return size > 0 && ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last == EndMarkByte;
+  if (size <= 0 || ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1) return std::nullopt;
+  return last;
 }
+
+bool endsInMark(int fd, std::int64_t size) { return lastByte(fd, size) == EndMarkByte; }
 
 // One write(2), not writeAll: the record must land whole after whatever another writer appended,
 // and the rest of a short write would land after theirs. A retry after an interruption is safe
@@ -30,9 +34,9 @@ ssize_t writeOnce(int fd, std::string_view bytes) {
 // a record (SIGKILL can cut a write where it crosses a page) or a last line typed without its line
 // end would otherwise have the record run on from it, and spoil a second line besides its own.
 std::string_view lineEndBefore(int fd, std::int64_t size, std::string_view record) {
-  char last = '\n';
-  if (size <= 0 || ::pread(fd, &last, 1, static_cast<off_t>(size - 1)) != 1 || last == '\n') return {};
-  if (last == '\r') return "\n";
+  const std::optional<char> last = lastByte(fd, size);
+  if (!last || *last == '\n') return {};
+  if (*last == '\r') return "\n";
   return record.starts_with('\n') || record.starts_with("\r\n") ? std::string_view() : "\r\n";
 }
 

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "examiner/results_file.h"
 #include "platform/system/record_file.h"
@@ -75,17 +77,34 @@ bool recordShape(std::string_view line, const std::string& tag, bool whole) {
   return true;
 }
 
+// The lines after old that end in CR LF, and what follows the last of them.
+struct RecordLines {
+  std::vector<std::string_view> whole;
+  std::string_view tail;
+};
+
+RecordLines linesAfter(std::string_view bytes, std::size_t old) {
+  RecordLines lines;
+  std::size_t at = old;
+  for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string_view::npos; at = end + 2) {
+    lines.whole.push_back(bytes.substr(at, end - at));
+  }
+  lines.tail = bytes.substr(at);
+  return lines;
+}
+
 // Whether bytes is old followed by lines "<tag> NNNNNN\r\n". A SIGKILL may cut the record being
 // written where it crosses a page, and the cut one may stay as the start of a line; but every
 // record starts a line of its own, so none runs on from another.
 std::string wholeRecords(const std::string& bytes, const std::string& old, const std::string& tag) {
   if (bytes.compare(0, old.size(), old) != 0) return "the old records are gone";
-  std::size_t at = old.size();
-  for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    const std::string_view line = std::string_view(bytes).substr(at, end - at);
-    if (!recordShape(line, tag, false)) return "a mixed record at byte " + std::to_string(at) + ": " + std::string(line);
+  const RecordLines lines = linesAfter(bytes, old.size());
+  for (const std::string_view line : lines.whole) {
+    if (!recordShape(line, tag, false)) {
+      return "a mixed record at byte " + std::to_string(line.data() - bytes.data()) + ": " + std::string(line);
+    }
   }
-  std::string_view tail = std::string_view(bytes).substr(at);
+  std::string_view tail = lines.tail;
   if (tail.ends_with('\r')) tail.remove_suffix(1);
   if (!recordShape(tail, tag, false)) return "a mixed record at the end: " + std::string(tail);
   return "";
@@ -93,11 +112,9 @@ std::string wholeRecords(const std::string& bytes, const std::string& old, const
 
 // How many lines after old hold a whole record.
 int wholeRecordCount(const std::string& bytes, const std::string& old, const std::string& tag) {
-  int count = 0;
-  for (std::size_t at = old.size(), end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    count += recordShape(std::string_view(bytes).substr(at, end - at), tag, true);
-  }
-  return count;
+  const RecordLines lines = linesAfter(bytes, old.size());
+  return static_cast<int>(std::count_if(lines.whole.begin(), lines.whole.end(),
+                                        [&](std::string_view line) { return recordShape(line, tag, true); }));
 }
 
 std::string record(const std::string& tag, int n) {

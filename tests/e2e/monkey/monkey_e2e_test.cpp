@@ -56,13 +56,20 @@ constexpr std::array RawInputs{
 constexpr std::array<std::array<int, 2>, 7> WindowSizes{
     {{80, 25}, {80, 25}, {100, 40}, {60, 20}, {79, 24}, {132, 50}, {20, 5}}};
 
+// The fields of a process's /proc stat after its command's name (state first); empty when it is
+// gone. The name is in parentheses and may itself hold any byte, so the last ")" ends it.
+std::string statFields(const fs::path& process) {
+  std::ifstream stat(process / "stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() ? text.substr(close + 2) : "";
+}
+
 // The state letter of a process as /proc tells it: R running, S sleeping, T stopped; ' ' when it
 // is gone.
 char processState(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const auto close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : ' ';
+  const std::string fields = statFields(fs::path("/proc") / std::to_string(pid));
+  return fields.empty() ? ' ' : fields[0];
 }
 
 // The processes of the session that pid leads, a line each: pid, parent, process group, the
@@ -73,19 +80,16 @@ std::string sessionProcesses(int pid) {
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(text.substr(close + 2));
+    std::istringstream fields(statFields(entry.path()));
     std::string state, parent, group, session, tty, foreground;
-    fields >> state >> parent >> group >> session >> tty >> foreground;
-    if (session != std::to_string(pid)) continue;
+    if (!(fields >> state >> parent >> group >> session >> tty >> foreground) || session != std::to_string(pid)) continue;
     std::ifstream wchan(entry.path() / "wchan");
     std::string channel;
     std::getline(wchan, channel);
-    table += name + " " + parent + " " + group + " " + foreground + " " + state + " " + channel + " " +
-             text.substr(text.find('(') + 1, close - text.find('(') - 1) + "\n";
+    std::ifstream comm(entry.path() / "comm");
+    std::string command;
+    std::getline(comm, command);
+    table += name + " " + parent + " " + group + " " + foreground + " " + state + " " + channel + " " + command + "\n";
   }
   return table;
 }
