@@ -194,13 +194,21 @@ class MonkeyInTerminal : public ::testing::Test {
     if (recent_.size() > 30) recent_.pop_front();
   }
   std::size_t exitCount() const { return linesOf(dir_.read(".statuses")).size(); }
+  // What the reader had read, and how often it had left, before a key went. Taken before the key
+  // is sent: on a busy machine tmux may return from sending only once the reader has answered, or
+  // has left and the shell has noted it, and an exit counted in the "before" is waited for in vain.
+  struct BeforeKey {
+    long long read;
+    std::size_t exits;
+  };
+  BeforeKey beforeKey() const { return {bytesRead(readerPid()), exitCount()}; }
   int readerPid() const {
     const std::string text = dir_.read(".reader");
     return text.empty() ? -1 : std::stoi(text);
   }
 
   void step(TmuxPane& pane) {
-    const long long readBefore = bytesRead(readerPid());
+    const BeforeKey before = beforeKey();
     const std::uint64_t kind = random_.below(100);
     if (kind < 3) {
       const auto& size = WindowSizes[random_.below(WindowSizes.size())];
@@ -230,7 +238,7 @@ class MonkeyInTerminal : public ::testing::Test {
     } else {
       send(pane, {KeyNames[random_.below(KeyNames.size())]});
     }
-    awaitAnswer(pane, readBefore);
+    awaitAnswer(pane, before);
   }
 
   void send(TmuxPane& pane, const std::vector<std::string>& keys) {
@@ -247,12 +255,11 @@ class MonkeyInTerminal : public ::testing::Test {
   // Or it has left. Stopped by a Ctrl+Z, it must be continued by the shell within the bound too.
   // Anything else is a hang. The bound is generous: CI runs the real-terminal tests side by side
   // on a busy machine, where a shell has been seen to take over 20 s to note an exit.
-  void awaitAnswer(TmuxPane& pane, long long readBefore) {
-    const std::size_t exitsBefore = exitCount();
+  void awaitAnswer(TmuxPane& pane, const BeforeKey& before) {
     std::optional<std::chrono::steady_clock::time_point> idleSince;
     const bool answered = TmuxPane::waitUntil(
         [&] {
-          if (exitCount() > exitsBefore) return true;
+          if (exitCount() > before.exits) return true;
           const int pid = readerPid();
           const char state = processState(pid);
           if (state == 'T') {
@@ -260,7 +267,7 @@ class MonkeyInTerminal : public ::testing::Test {
             return false;
           }
           if (pane.waitUntilWaitingForKeys("viewer", 0ms)) return true;
-          if (state != 'S' || bytesRead(pid) == readBefore || input_->unread() != 0) {
+          if (state != 'S' || bytesRead(pid) == before.read || input_->unread() != 0) {
             idleSince.reset();
             return false;
           }
@@ -272,7 +279,7 @@ class MonkeyInTerminal : public ::testing::Test {
     // Gone, the reader has answered by leaving; the shell notes that in its own time, which on a
     // loaded machine has taken more than a minute (seed 11, once in three runs).
     const bool left = answered || (processState(readerPid()) == ' ' &&
-                                   TmuxPane::waitUntil([&] { return exitCount() > exitsBefore; }, 180s));
+                                   TmuxPane::waitUntil([&] { return exitCount() > before.exits; }, 180s));
     if (!left) {
       ADD_FAILURE() << "the reader did not answer (state " << processState(readerPid()) << ", " << input_->unread()
                     << " bytes unread, " << exitCount() << " exits noted)\n" << replayText() << "\n"
@@ -305,9 +312,9 @@ class MonkeyInTerminal : public ::testing::Test {
     const std::size_t exitsBefore = exitCount();
     for (int attempt = 0; attempt < 20 && exitCount() == exitsBefore; ++attempt) {
       for (const char* k : {"Escape", "q", "y"}) {
-        const long long readBefore = bytesRead(readerPid());
+        const BeforeKey before = beforeKey();
         send(pane, {k});
-        awaitAnswer(pane, readBefore);
+        awaitAnswer(pane, before);
         if (exitCount() > exitsBefore) break;
       }
     }
