@@ -170,13 +170,18 @@ class MonkeyInTerminal : public ::testing::Test {
 
   // A shell with job control that notes the terminal's modes, then starts the reader again each
   // time it leaves until told to stop, noting its status and the modes after it each time. A
-  // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would.
+  // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would, and so is
+  // the stty that a Ctrl+Z meant for the reader may stop. Keys go on while the shell has the
+  // terminal, between readers: without flow control in its modes, a Ctrl+S among them does not
+  // stop the terminal's output, which only a Ctrl+Q the monkey never types would start again (a
+  // reader that refuses a small window hung on its beep).
   e2e::PaneOptions paneOptions() const {
     const std::string line =
-        "stty -g > .before; set -m; while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM
+        "stty -ixon; stty -g > .before; set -m; while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM
         "'; s=$?; while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
         "echo \"$s $(tr '\\n' ' ' < .error)\" >> .statuses; "
-        "stty -g >> .afters; [ -e .done ] && break; done; exec sleep 100000";
+        "stty -g >> .afters; while [ $? -eq 148 ]; do fg > /dev/null; done; [ -e .done ] && break; done; "
+        "exec sleep 100000";
     return {.command = {"sh", "-c", line},
             .directory = dir_.path(),
             .environment = {"COMSPEC=/bin/true", "SHELL=/bin/true", "VIEWER_PRINTER=true",
@@ -279,7 +284,7 @@ class MonkeyInTerminal : public ::testing::Test {
     // Gone, the reader has answered by leaving; the shell notes that in its own time, which on a
     // loaded machine has taken more than a minute (seed 11, once in three runs).
     const bool left = answered || (processState(readerPid()) == ' ' &&
-                                   TmuxPane::waitUntil([&] { return exitCount() > before.exits; }, 180s));
+                                   TmuxPane::waitUntil([&] { return exitCount() > before.exits || shellEnded(pane); }, 180s));
     if (!left) {
       ADD_FAILURE() << "the reader did not answer (state " << processState(readerPid()) << ", " << input_->unread()
                     << " bytes unread, " << exitCount() << " exits noted)\n" << replayText() << "\n"
@@ -305,22 +310,26 @@ class MonkeyInTerminal : public ::testing::Test {
     }
   }
 
-  // At the end: out of whatever prompt or picture the keys left open, then Q Y.
+  // Told to stop, the shell ends its loop at the reader's next exit and runs sleep in its place.
+  static bool shellEnded(TmuxPane& pane) { return pane.format("#{pane_current_command}") == "sleep"; }
+
+  // At the end: out of whatever prompt or picture the keys left open, then Q Y, until the shell
+  // has ended. Its end, not the next exit, is what is waited for: a reader that refuses a small
+  // window may leave just before the shell is told to stop, and the shell then starts another.
   void leave(TmuxPane& pane) {
-    dir_.write(".done", "");
     pane.resize(80, 25);
-    const std::size_t exitsBefore = exitCount();
-    for (int attempt = 0; attempt < 20 && exitCount() == exitsBefore; ++attempt) {
+    dir_.write(".done", "");
+    for (int attempt = 0; attempt < 20 && !shellEnded(pane); ++attempt) {
       for (const char* k : {"Escape", "q", "y"}) {
+        if (shellEnded(pane)) break;
         const BeforeKey before = beforeKey();
         send(pane, {k});
         awaitAnswer(pane, before);
-        if (exitCount() > exitsBefore) break;
       }
     }
-    ASSERT_GT(exitCount(), exitsBefore) << "the reader never left (state " << processState(readerPid()) << ")\n"
-                                        << replayText() << "\n" << pane.capture().dump();
-    ASSERT_TRUE(TmuxPane::waitUntil([&] { return linesOf(dir_.read(".afters")).size() > exitsBefore; }));
+    ASSERT_TRUE(shellEnded(pane)) << "the reader never left (state " << processState(readerPid()) << ")\n"
+                                  << replayText() << "\n" << pane.capture().dump();
+    ASSERT_EQ(linesOf(dir_.read(".afters")).size(), exitCount());
     checkExits();
     EXPECT_EQ(pane.format("#{alternate_on}"), "0");
     EXPECT_EQ(pane.format("#{cursor_flag}"), "1");
