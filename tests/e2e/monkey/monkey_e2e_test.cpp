@@ -171,7 +171,8 @@ class MonkeyInTerminal : public ::testing::Test {
   // A shell with job control that notes the terminal's modes, then starts the reader again each
   // time it leaves until told to stop, noting its status and the modes after it each time. A
   // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would, and so is
-  // the stty that a Ctrl+Z meant for the reader may stop. Keys go on while the shell has the
+  // the stty that a Ctrl+Z meant for the reader may stop; the status line is made by the
+  // shell's own commands, which a Ctrl+Z does not stop, and written at once. Keys go on while the shell has the
   // terminal, between readers: without flow control in its modes, a Ctrl+S among them does not
   // stop the terminal's output, which only a Ctrl+Q the monkey never types would start again (a
   // reader that refuses a small window hung on its beep).
@@ -179,7 +180,7 @@ class MonkeyInTerminal : public ::testing::Test {
     const std::string line =
         "stty -ixon; stty -g > .before; set -m; while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM
         "'; s=$?; while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
-        "echo \"$s $(tr '\\n' ' ' < .error)\" >> .statuses; "
+        "m=\"$s \"; while IFS= read -r l || [ -n \"$l\" ]; do m=\"$m$l \"; done < .error; printf '%s\\n' \"$m\" >> .statuses; "
         "stty -g >> .afters; while [ $? -eq 148 ]; do fg > /dev/null; done; [ -e .done ] && break; done; "
         "exec sleep 100000";
     return {.command = {"sh", "-c", line},
