@@ -165,6 +165,8 @@ class MonkeyInTerminal : public ::testing::Test {
   int resizes_ = 0;
   std::size_t checkedExits_ = 0;
   int refusedStarts_ = 0;
+  // While the window is too small for a reader to start: the exits noted when it became so.
+  std::optional<std::size_t> exitsInSmallWindow_;
   std::deque<std::string> recent_;
   const PaneInput* input_ = nullptr;
 
@@ -175,10 +177,11 @@ class MonkeyInTerminal : public ::testing::Test {
   // shell's own commands, which a Ctrl+Z does not stop, and written at once. Keys go on while the shell has the
   // terminal, between readers: without flow control in its modes, a Ctrl+S among them does not
   // stop the terminal's output, which only a Ctrl+Q the monkey never types would start again (a
-  // reader that refuses a small window hung on its beep).
+  // reader that refuses a small window hung on its beep), and a Ctrl+C or Ctrl+\ among them does
+  // not end the shell.
   e2e::PaneOptions paneOptions() const {
     const std::string line =
-        "stty -ixon; stty -g > .before; set -m; while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM
+        "stty -ixon; stty -g > .before; set -m; trap : INT QUIT; while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM
         "'; s=$?; while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
         "m=\"$s \"; while IFS= read -r l || [ -n \"$l\" ]; do m=\"$m$l \"; done < .error; printf '%s\\n' \"$m\" >> .statuses; "
         "stty -g >> .afters; while [ $? -eq 148 ]; do fg > /dev/null; done; [ -e .done ] && break; done; "
@@ -215,12 +218,16 @@ class MonkeyInTerminal : public ::testing::Test {
 
   void step(TmuxPane& pane) {
     const BeforeKey before = beforeKey();
+    // In a window too small for it, a reader that leaves is followed by readers that refuse to
+    // start, and keys sent then go to the shell: the window grows first, as a person would make it.
+    if (exitsInSmallWindow_ && exitCount() > *exitsInSmallWindow_) {
+      resize(pane, 80, 25);
+      return;
+    }
     const std::uint64_t kind = random_.below(100);
     if (kind < 3) {
       const auto& size = WindowSizes[random_.below(WindowSizes.size())];
-      pane.resize(size[0], size[1]);
-      ++resizes_;
-      remember("resize " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+      resize(pane, size[0], size[1]);
       return;
     }
     if (kind < 5) {
@@ -245,6 +252,18 @@ class MonkeyInTerminal : public ::testing::Test {
       send(pane, {KeyNames[random_.below(KeyNames.size())]});
     }
     awaitAnswer(pane, before);
+  }
+
+  void resize(TmuxPane& pane, int columns, int rows) {
+    pane.resize(columns, rows);
+    ++resizes_;
+    remember("resize " + std::to_string(columns) + "x" + std::to_string(rows));
+    const bool fits = columns >= 80 && rows >= 25;
+    if (fits) {
+      exitsInSmallWindow_.reset();
+    } else if (!exitsInSmallWindow_) {
+      exitsInSmallWindow_ = exitCount();
+    }
   }
 
   void send(TmuxPane& pane, const std::vector<std::string>& keys) {
