@@ -173,17 +173,19 @@ class MonkeyInTerminal : public ::testing::Test {
   // A shell with job control that notes the terminal's modes, then starts the reader again each
   // time it leaves until told to stop, noting its status and the modes after it each time. A
   // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would, and so is
-  // the stty that a Ctrl+Z meant for the reader may stop; the status line is made by the
-  // shell's own commands, which a Ctrl+Z does not stop, and written at once. Keys go on while the shell has the
-  // terminal, between readers: without flow control in its modes, a Ctrl+S among them does not
-  // stop the terminal's output, which only a Ctrl+Q the monkey never types would start again (a
-  // reader that refuses a small window hung on its beep), and a Ctrl+C or Ctrl+\ among them does
-  // not end the shell.
+  // the stty that a Ctrl+Z meant for the reader may stop; the status line is made by the shell's
+  // own commands, which a Ctrl+Z does not stop, and written at once. Keys go on while the shell
+  // has the terminal, between readers: without flow control in its modes, a Ctrl+S among them
+  // does not stop the terminal's output, which only a Ctrl+Q the monkey never types would start
+  // again (a reader that refuses a small window hung on its beep), and a Ctrl+C or Ctrl+\ among
+  // them does not end the shell.
   e2e::PaneOptions paneOptions() const {
     const std::string line =
-        "stty -ixon; stty -g > .before; set -m; trap : INT QUIT; while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM
-        "'; s=$?; while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
-        "m=\"$s \"; while IFS= read -r l || [ -n \"$l\" ]; do m=\"$m$l \"; done < .error; printf '%s\\n' \"$m\" >> .statuses; "
+        "stty -ixon; stty -g > .before; set -m; trap : INT QUIT; "
+        "while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM "'; s=$?; "
+        "while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
+        "m=\"$s \"; while IFS= read -r l || [ -n \"$l\" ]; do m=\"$m$l \"; done < .error; "
+        "printf '%s\\n' \"$m\" >> .statuses; "
         "stty -g >> .afters; while [ $? -eq 148 ]; do fg > /dev/null; done; [ -e .done ] && break; done; "
         "exec sleep 100000";
     return {.command = {"sh", "-c", line},
@@ -217,7 +219,6 @@ class MonkeyInTerminal : public ::testing::Test {
   }
 
   void step(TmuxPane& pane) {
-    const BeforeKey before = beforeKey();
     // In a window too small for it, a reader that leaves is followed by readers that refuse to
     // start, and keys sent then go to the shell: the window grows first, as a person would make it.
     if (exitsInSmallWindow_ && exitCount() > *exitsInSmallWindow_) {
@@ -230,6 +231,7 @@ class MonkeyInTerminal : public ::testing::Test {
       resize(pane, size[0], size[1]);
       return;
     }
+    const BeforeKey before = beforeKey();
     if (kind < 5) {
       send(pane, {"C-z"});
     } else if (kind < 10) {
@@ -303,8 +305,9 @@ class MonkeyInTerminal : public ::testing::Test {
         60s);
     // Gone, the reader has answered by leaving; the shell notes that in its own time, which on a
     // loaded machine has taken more than a minute (seed 11, once in three runs).
-    const bool left = answered || (processState(readerPid()) == ' ' &&
-                                   TmuxPane::waitUntil([&] { return exitCount() > before.exits || shellEnded(pane); }, 180s));
+    const bool left =
+        answered || (processState(readerPid()) == ' ' &&
+                     TmuxPane::waitUntil([&] { return exitCount() > before.exits || shellEnded(pane); }, 180s));
     if (!left) {
       ADD_FAILURE() << "the reader did not answer (state " << processState(readerPid()) << ", " << input_->unread()
                     << " bytes unread, " << exitCount() << " exits noted)\n" << replayText() << "\n"
