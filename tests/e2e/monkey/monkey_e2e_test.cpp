@@ -60,7 +60,13 @@ constexpr std::array<std::array<int, 2>, 7> WindowSizes{
 // gone. The name is in parentheses and may itself hold any byte, so the last ")" ends it.
 std::string statFields(const fs::path& process) {
   std::ifstream stat(process / "stat");
-  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    // Gone between the open and the read (ESRCH), which the stream reports by throwing.
+    return "";
+  }
   const auto close = text.rfind(')');
   return close != std::string::npos && close + 2 < text.size() ? text.substr(close + 2) : "";
 }
