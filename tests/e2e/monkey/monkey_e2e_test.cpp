@@ -181,13 +181,13 @@ class MonkeyInTerminal : public ::testing::Test {
   // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would, and so is
   // the stty that a Ctrl+Z meant for the reader may stop; the status line is made by the shell's
   // own commands, which a Ctrl+Z does not stop, and written at once. Keys go on while the shell
-  // has the terminal, between readers: without flow control in its modes, a Ctrl+S among them
-  // does not stop the terminal's output, which only a Ctrl+Q the monkey never types would start
-  // again (a reader that refuses a small window hung on its beep), and a Ctrl+C or Ctrl+\ among
-  // them does not end the shell.
+  // has the terminal, between readers: without flow control and signal keys in its modes, a
+  // Ctrl+S among them does not stop the terminal's output, which only a Ctrl+Q the monkey never
+  // types would start again (a reader that refuses a small window hung on its beep), and a Ctrl+C
+  // does not end the shell, or a reader that has not yet taken the terminal, or the stty.
   e2e::PaneOptions paneOptions() const {
     const std::string line =
-        "stty -ixon; stty -g > .before; set -m; trap : INT QUIT; "
+        "stty -ixon -isig; stty -g > .before; set -m; "
         "while :; do sh -c 'echo $$ > .reader; exec \"$0\" 2> .error' '" VIEWER_PROGRAM "'; s=$?; "
         "while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
         "m=\"$s \"; while IFS= read -r l || [ -n \"$l\" ]; do m=\"$m$l \"; done < .error; "
