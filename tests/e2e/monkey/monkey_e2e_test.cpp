@@ -178,13 +178,13 @@ class MonkeyInTerminal : public ::testing::Test {
 
   // A shell with job control that notes the terminal's modes, then starts the reader again each
   // time it leaves until told to stop, noting its status and the modes after it each time. A
-  // reader stopped by Ctrl+Z is brought back with fg, as a person at the shell would, and so is
-  // the stty that a Ctrl+Z meant for the reader may stop; the status line is made by the shell's
-  // own commands, which a Ctrl+Z does not stop, and written at once. Keys go on while the shell
-  // has the terminal, between readers: without flow control and signal keys in its modes, a
-  // Ctrl+S among them does not stop the terminal's output, which only a Ctrl+Q the monkey never
-  // types would start again (a reader that refuses a small window hung on its beep), and a Ctrl+C
-  // does not end the shell, or a reader that has not yet taken the terminal, or the stty.
+  // reader that stops itself on a Ctrl+Z is brought back with fg, as a person at the shell would;
+  // the status line is written at once, as the monkey reads the file meanwhile. Keys go on while
+  // the shell has the terminal, between readers: without flow control and signal keys in its
+  // modes, a Ctrl+S among them does not stop the terminal's output, which only a Ctrl+Q the
+  // monkey never types would start again (a reader that refuses a small window hung on its beep),
+  // and a Ctrl+C or Ctrl+Z does not end or stop the shell, a reader that has not yet taken the
+  // terminal, or the stty.
   e2e::PaneOptions paneOptions() const {
     const std::string line =
         "stty -ixon -isig; stty -g > .before; set -m; "
@@ -192,7 +192,7 @@ class MonkeyInTerminal : public ::testing::Test {
         "while [ $s -eq 148 ]; do echo >> .stops; fg > /dev/null; s=$?; done; "
         "m=\"$s \"; while IFS= read -r l || [ -n \"$l\" ]; do m=\"$m$l \"; done < .error; "
         "printf '%s\\n' \"$m\" >> .statuses; "
-        "stty -g >> .afters; while [ $? -eq 148 ]; do fg > /dev/null; done; [ -e .done ] && break; done; "
+        "stty -g >> .afters; [ -e .done ] && break; done; "
         "exec sleep 100000";
     return {.command = {"sh", "-c", line},
             .directory = dir_.path(),
