@@ -108,6 +108,41 @@ TEST(LineReader, NarrowWidthWrapsAtThatWidth) {
   EXPECT_EQ(lines[1].text, "beta gamma\r\n");
 }
 
+// Control bytes other than the four that cut lines (tab, CR, LF, Ctrl-Z) take a column like any
+// letter: a line of NULs, escapes and 01h cuts exactly where the same line of letters does, with a
+// special byte at each place and the only space of the line at none or at the edges of the search.
+TEST(LineReader, OtherControlBytesCutAsLetters) {
+  constexpr std::size_t Size = 100;
+  for (const char special : {'\t', '\r', '\n', '\x1A'}) {
+    for (const int space : {-1, 0, 40, 78, 79}) {
+      for (std::size_t at = 0; at < Size; ++at) {
+        // The vector scans may read 15 bytes past the end, as blocks have room for.
+        std::string letters(Size + BlockSlack, 'x');
+        std::string controls(Size + BlockSlack, '\0');
+        for (std::size_t i = 0; i < Size; ++i) controls[i] = "\0\x1B\x01"[i % 3];
+        if (space >= 0) letters[static_cast<std::size_t>(space)] = controls[static_cast<std::size_t>(space)] = ' ';
+        letters[at] = controls[at] = special;
+        char forLetters[MaxStoredBytes];
+        char forControls[MaxStoredBytes];
+        const LineCut a = cutDisplayLine(letters.data(), letters.data() + Size, WrapWidth, forLetters);
+        const LineCut b = cutDisplayLine(controls.data(), controls.data() + Size, WrapWidth, forControls);
+        const std::string where = std::string("special ") + std::to_string(special) + " at " + std::to_string(at) +
+                                  ", space at " + std::to_string(space);
+        EXPECT_EQ(b.endOfText, a.endOfText) << where;
+        EXPECT_EQ(b.consumed, a.consumed) << where;
+        EXPECT_EQ(b.length, a.length) << where;
+        EXPECT_EQ(b.stored, a.stored) << where;
+        EXPECT_EQ(b.expanded, a.expanded) << where;
+        if (at > static_cast<std::size_t>(WrapWidth)) {
+          // A full line that no line end follows at once breaks after its last space, unless
+          // that is its last column, or at 80.
+          EXPECT_EQ(a.length, space >= 0 && space < WrapWidth - 1 ? space + 1 : WrapWidth) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST(LineReader, ReportsASourceError) {
   int calls = 0;
   LineReader reader([&](std::span<char> buffer) -> std::ptrdiff_t {

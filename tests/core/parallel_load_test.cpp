@@ -108,6 +108,11 @@ std::vector<Case> cases() {
       {"CP437 box drawing", "\xC9\xCD\xCD\xBB\r\n\xBA\t\xBA\r\n\xC8\xCD\xCD\xBC\r\n", 3, TextEncoding::Cp437},
       {"a character cut off at the end", "ok\r\nbad \xE2\x94", 2, TextEncoding::Cp437},
       {"no line end at all", std::string(170, 'n'), 3, TextEncoding::Cp437},
+      // Line ends past sixteen-byte steps of other control bytes, a lone CR among them.
+      {"line ends after runs of control bytes", std::string(37, '\0') + "\r\n" + std::string(50, '\x1B') + "\n" +
+                                                     std::string(90, '\x01') + "\r" + std::string(20, '\0') +
+                                                     "\t\x1A" "x\r\n",
+       6, TextEncoding::Cp437},
   };
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <string.h>  // memrchr
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -50,19 +52,22 @@ inline std::size_t findControl(const char* data, std::size_t limit) {
 }
 
 // Index of the first tab, CR, LF or Ctrl-Z among the first limit bytes, or limit. May read up to
-// 15 bytes past limit. All four are below 20h, so one comparison finds the control bytes sixteen at
-// a time, and only those are looked at one by one.
+// 15 bytes past limit. All four are below 20h, so one comparison finds the sixteen bytes that hold
+// no control byte, as most do; only the others are compared with each of the four, sixteen at a
+// time too, since a text of NULs or escapes holds control bytes everywhere.
 inline std::size_t findSpecial(const char* data, std::size_t limit) {
 #if defined(__SSE2__)
   const __m128i highestControl = _mm_set1_epi8(0x1F);
   for (std::size_t i = 0; i < limit; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, highestControl), highestControl);
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(control)); mask != 0; mask &= mask - 1) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (at >= limit) return limit;
-      if (isSpecial(data[at])) return at;
-    }
+    if (_mm_movemask_epi8(control) == 0) continue;
+    const __m128i tabOrLineFeed = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Tab)),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8(LineFeed)));
+    const __m128i returnOrEnd = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(CarriageReturn)),
+                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(CtrlZ)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(tabOrLineFeed, returnOrEnd)));
+    if (mask != 0) return std::min(limit, i + static_cast<std::size_t>(__builtin_ctz(mask)));
   }
   return limit;
 #else
@@ -290,13 +295,14 @@ LineCut cutDisplayLine(const char* input, const char* end, int width, char* expa
   }
   const char* text = expanded ? expansion : input;
   if (text[count - 1] != ' ') {
-    for (int p = count - 2; p >= 0; --p) {
-      if (text[p] == ' ') {
-        // The characters after the space are the last input bytes read: no tab follows the
-        // last space, so they stand in the input as they do in the line.
-        const int carried = count - p - 1;
-        return {false, i - static_cast<std::size_t>(carried), p + 1, p + 1, expanded};
-      }
+    // Searched a vector at a time: a text with few spaces (a long word, a file of NULs, an encoded
+    // blob) would otherwise cost a step a byte for every line it fills.
+    if (const void* space = ::memrchr(text, ' ', static_cast<std::size_t>(count - 1))) {
+      const int p = static_cast<int>(static_cast<const char*>(space) - text);
+      // The characters after the space are the last input bytes read: no tab follows the last
+      // space, so they stand in the input as they do in the line.
+      const int carried = count - p - 1;
+      return {false, i - static_cast<std::size_t>(carried), p + 1, p + 1, expanded};
     }
   }
   return {false, i, count, count, expanded};

@@ -5,6 +5,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "viewer/core/line_reader.h"
 #include "viewer/core/parallel_pieces.h"
 
@@ -76,11 +80,31 @@ std::uint64_t lineStartAfter(const char* text, std::uint64_t i) {
   return static_cast<unsigned char>(text[i + 1]) < 0x80 ? i + 1 : NoStart;
 }
 
+// Index of the first CR or LF among the first limit bytes at data, or limit. Sixteen bytes at a
+// time: a piece of a text with few line ends (one long line, a file of NULs) is searched whole.
+// Reads no byte past limit, as the bytes after a piece's are another thread's to write.
+std::size_t findLineEndByte(const char* data, std::size_t limit) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi8(LineFeed);
+  const __m128i carriageReturn = _mm_set1_epi8(CarriageReturn);
+  for (; i + 16 <= limit; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn))));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (i < limit && data[i] != LineFeed && data[i] != CarriageReturn) ++i;
+  return i;
+}
+
 // Looks for the piece's start among the bytes read so far: just after an LF, or after a CR that
 // no LF follows (a CR LF is never parted, and a CR whose next byte is not read yet waits).
 void findStart(const char* text, Piece& piece) {
   for (std::uint64_t i = std::max(piece.begin, piece.cutTo); i + 1 < piece.reached; ++i) {
-    if (text[i] != LineFeed && text[i] != CarriageReturn) continue;
+    i += findLineEndByte(text + i, static_cast<std::size_t>(piece.reached - 1 - i));
+    if (i + 1 >= piece.reached) break;
     piece.start = lineStartAfter(text, i);
     if (piece.start != NoStart) {
       piece.cutTo = piece.start;
