@@ -28,10 +28,6 @@ constexpr std::size_t ChunkSize = std::size_t{1} << 21;
 // The most it reads at a time: the lines are cut from each piece while it is still in the cache.
 constexpr std::size_t ReadPiece = std::size_t{1} << 20;
 
-inline bool isSpecial(char c) {
-  return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ;
-}
-
 // Index of the first byte below 20h among the first limit bytes, or limit. May read up to 15
 // bytes past limit.
 inline std::size_t findControl(const char* data, std::size_t limit) {
@@ -71,6 +67,7 @@ inline std::size_t findSpecial(const char* data, std::size_t limit) {
   }
   return limit;
 #else
+  const auto isSpecial = [](char c) { return c == Tab || c == LineFeed || c == CarriageReturn || c == CtrlZ; };
   std::size_t i = 0;
   while (i < limit && !isSpecial(data[i])) ++i;
   return i;
